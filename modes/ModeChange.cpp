@@ -1,0 +1,25 @@
+#include "modes/ModeChange.h"
+
+#include "modes/ModeLabel.h"
+
+ModeChangeResult ChangeToLabelledMode(const std::function<AnsiString()>& wantedLabel, ModeChangeAction action)
+{
+    // Cleared once: a field that the matching query does not write keeps what
+    // an earlier query left there.
+    DEVMODEA record{};
+    DWORD modeNumber = 0;
+    for (;;) {
+        if (!EnumDisplaySettingsA(nullptr, modeNumber++, &record))
+            return {ModeChangeResult::Outcome::NoSuchMode};
+        if (LabelsEqual(FormatModeLabel(record), wantedLabel()))
+            break;
+    }
+
+    record.dmFields = DM_BITSPERPEL | DM_PELSWIDTH | DM_PELSHEIGHT | DM_DISPLAYFREQUENCY;
+    const LONG testResult = ChangeDisplaySettingsA(&record, CDS_TEST);
+    if (testResult != DISP_CHANGE_SUCCESSFUL)
+        return {ModeChangeResult::Outcome::Refused, testResult};
+    if (action == ModeChangeAction::TestOnly)
+        return {ModeChangeResult::Outcome::Tested};
+    return {ModeChangeResult::Outcome::Committed, ChangeDisplaySettingsA(&record, CDS_UPDATEREGISTRY)};
+}

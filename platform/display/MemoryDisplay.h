@@ -1,0 +1,64 @@
+#pragma once
+
+#include "platform/display/DisplayBackend.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+// A display that lives in memory, for tests: a list of modes, a mode in force,
+// switches that make calls fail, and a log of every call.
+class MemoryDisplay final : public DisplayBackend {
+public:
+    struct Mode {
+        DWORD width = 0;
+        DWORD height = 0;
+        DWORD bitsPerPel = 0;
+        DWORD frequency = 0;
+        // dmDisplayFlags as a query writes it; when empty, a query leaves that
+        // field of the record as it was.
+        std::optional<DWORD> displayFlags;
+    };
+
+    struct Call {
+        enum class Kind { Enumerate, Change };
+        Kind kind;
+        std::optional<std::string> deviceName;  // Enumerate; empty for a null name
+        DWORD modeNum = 0;                      // Enumerate
+        DWORD flags = 0;                        // Change
+        std::optional<DEVMODEA> record;         // Change: the record as passed; empty for null
+        LONG result = 0;                        // what the call returned
+    };
+
+    explicit MemoryDisplay(std::vector<Mode> modes = {}, std::optional<Mode> inForce = std::nullopt);
+
+    BOOL enumerate(const char* deviceName, DWORD modeNum, DEVMODEA& devMode) override;
+    LONG change(DEVMODEA* devMode, DWORD flags) override;
+
+    // Replaces the offered modes, as a display does when it is reconfigured.
+    void setModes(std::vector<Mode> modes) { modes_ = std::move(modes); }
+    // The mode in force; empty makes its query fail without writing anything.
+    void setModeInForce(std::optional<Mode> mode) { inForce_ = std::move(mode); }
+    const std::optional<Mode>& modeInForce() const { return inForce_; }
+    // A test (CDS_TEST) or a commit (any other call) returns this code instead
+    // of doing its work; empty restores normal behaviour.
+    void failTestWith(std::optional<LONG> code) { testFailure_ = code; }
+    void failCommitWith(std::optional<LONG> code) { commitFailure_ = code; }
+
+    const std::vector<Call>& calls() const { return calls_; }
+    std::vector<Call> changeCalls() const;
+    void clearCalls() { calls_.clear(); }
+
+    // A record as the display's query for mode would fill a zeroed record.
+    static DEVMODEA recordOf(const Mode& mode);
+
+private:
+    static void write(const Mode& mode, DEVMODEA& devMode);
+    bool offers(const DEVMODEA& devMode) const;
+
+    std::vector<Mode> modes_;
+    std::optional<Mode> inForce_;
+    std::optional<LONG> testFailure_;
+    std::optional<LONG> commitFailure_;
+    std::vector<Call> calls_;
+};

@@ -1,0 +1,73 @@
+#pragma once
+
+#include "platform/forms/Exception.h"
+#include "platform/forms/TComponent.h"
+
+#include <functional>
+#include <memory>
+#include <new>
+
+class TForm;
+
+// The application object: it starts the toolkit, owns the forms, runs the
+// message loop and shows the errors that reach it.
+class TApplication : public TComponent {
+public:
+    TApplication(int& argc, char** argv);
+    ~TApplication() override;
+
+    // Prepares the toolkit; called first.
+    void Initialize();
+
+    // Allocates a T, stores it in reference, then constructs it with this
+    // application as its owner. If the construction raises, reference is set
+    // back to null and the exception passes on. The first form created becomes
+    // the main form.
+    template <class T>
+    void CreateForm(T*& reference)
+    {
+        void* memory = ::operator new(sizeof(T));
+        reference = static_cast<T*>(memory);
+        try {
+            new (memory) T(this);
+        } catch (...) {
+            reference = nullptr;
+            ::operator delete(memory);
+            throw;
+        }
+        formCreated(reference);
+    }
+
+    // Shows the main form and dispatches events until it is closed.
+    void Run();
+
+    // Shows e's message (see ErrorText) in a modal error box captioned with Title().
+    void ShowException(const Exception& e);
+
+    // Called in a catch block by the code that dispatches an event: an EAbort
+    // is dropped, any other exception goes to OnException if set, else to
+    // ShowException.
+    void HandleException(TObject* sender);
+    std::function<void(TObject* Sender, const Exception& e)> OnException;
+
+    TForm* MainForm() const { return mainForm_; }
+    AnsiString Title() const;
+
+    // The text an error box shows for message: a full stop is appended when
+    // the message is not empty and its last byte is above '.'.
+    static AnsiString ErrorText(const AnsiString& message);
+    // The default title for an executable: its file name up to the first full
+    // stop, every letter after the first in lower case.
+    static AnsiString DefaultTitle(const AnsiString& executablePath);
+
+    struct Toolkit;
+
+private:
+    void formCreated(TForm* form);
+
+    std::unique_ptr<Toolkit> toolkit_;
+    TForm* mainForm_ = nullptr;
+};
+
+// The one application object; set by the process entry.
+extern TApplication* Application;

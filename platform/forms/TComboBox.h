@@ -1,0 +1,31 @@
+#pragma once
+
+#include "platform/forms/FormLayout.h"
+#include "platform/forms/TControl.h"
+#include "platform/forms/TStrings.h"
+
+#include <memory>
+
+// A drop-down list of lines; in csDropDownList style lines can be picked but not typed.
+class TComboBox : public TControl {
+public:
+    explicit TComboBox(TForm* form);
+    ~TComboBox() override;
+
+    // The lines, in the order they were added (the control never sorts them).
+    TStrings* const Items;
+
+    // The index of the selected line; -1 when nothing is selected.
+    int ItemIndex() const;
+    // Selects line index (-1: nothing). Selecting the line already selected does nothing.
+    void SetItemIndex(int index);
+
+    TComboBoxStyle Style() const;
+    void SetStyle(TComboBoxStyle style);
+    // How many lines the opened list shows before it scrolls.
+    int DropDownCount() const;
+
+    // Every list refuses lines beyond this many (negative: no limit, the
+    // default). Lets tests see what happens when a list refuses a line.
+    static void SetLineLimit(int lines);
+};

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "platform/forms/AnsiString.h"
+#include "platform/forms/TObject.h"
+
+#include <vector>
+
+// A named object that may own others: the owner destroys what it owns, last
+// created first.
+class TComponent : public TObject {
+public:
+    explicit TComponent(TComponent* owner);
+    ~TComponent() override;
+    TComponent(const TComponent&) = delete;
+    TComponent& operator=(const TComponent&) = delete;
+
+    TComponent* Owner() const { return owner_; }
+    const AnsiString& Name() const { return name_; }
+    void SetName(AnsiString name) { name_ = std::move(name); }
+
+    // The owned component of that name, or null.
+    TComponent* FindComponent(const AnsiString& name) const;
+
+protected:
+    // Destroys the owned components now; for owners that must do so before
+    // their own members go.
+    void DestroyComponents();
+
+private:
+    TComponent* owner_;
+    AnsiString name_;
+    std::vector<TComponent*> components_;
+};

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "platform/forms/Exception.h"
+#include "platform/forms/FormLayout.h"
+#include "platform/forms/TComponent.h"
+
+#include <memory>
+
+class TControl;
+
+// A top-level window built from its layout: construction makes the window and
+// every control of the layout, owned by the form and named as the layout
+// names them, with their handlers bound to the form.
+class TForm : public TComponent {
+public:
+    TForm(TComponent* owner, const FormLayout& layout);
+    ~TForm() override;
+
+    AnsiString Caption() const;
+    // Shows the window; a poScreenCenter form is centred on its first showing.
+    void Show();
+    // Closes the window; closing the main form ends the application's message loop.
+    void Close();
+    bool Visible() const;
+
+    // The control of that name, which must exist and be a T.
+    template <class T>
+    T* Find(const char* name) const
+    {
+        if (auto* control = dynamic_cast<T*>(FindComponent(name)))
+            return control;
+        throw Exception(AnsiString("The form has no control named ") + name);
+    }
+
+    struct Window;
+    Window& window() const { return *window_; }
+
+private:
+    std::unique_ptr<Window> window_;
+};
