@@ -11,7 +11,7 @@ MemoryDisplay::MemoryDisplay(std::vector<Mode> modes, std::optional<Mode> inForc
 
 BOOL MemoryDisplay::enumerate(const char* deviceName, DWORD modeNum, DEVMODEA& devMode)
 {
-    Call call{Call::Kind::Enumerate, std::nullopt, modeNum, 0, std::nullopt, 0};
+    Call call{Call::Kind::Enumerate, std::nullopt, modeNum, 0, devMode, std::nullopt, 0};
     if (deviceName != nullptr)
         call.deviceName = deviceName;
 
@@ -26,15 +26,16 @@ BOOL MemoryDisplay::enumerate(const char* deviceName, DWORD modeNum, DEVMODEA& d
             devMode.serviceModeId = modeNum + 1;
     }
     call.result = mode != nullptr;
+    call.recordOut = devMode;
     calls_.push_back(call);
     return call.result;
 }
 
 LONG MemoryDisplay::change(DEVMODEA* devMode, DWORD flags)
 {
-    Call call{Call::Kind::Change, std::nullopt, 0, flags, std::nullopt, 0};
+    Call call{Call::Kind::Change, std::nullopt, 0, flags, std::nullopt, std::nullopt, 0};
     if (devMode != nullptr)
-        call.record = *devMode;
+        call.recordIn = *devMode;
 
     const bool testOnly = (flags & CDS_TEST) != 0;
     const std::optional<LONG>& failure = testOnly ? testFailure_ : commitFailure_;

@@ -11,10 +11,14 @@
 class MemoryDisplay final : public DisplayBackend {
 public:
     struct Mode {
-        DWORD width = 0;
-        DWORD height = 0;
-        DWORD bitsPerPel = 0;
-        DWORD frequency = 0;
+        Mode(DWORD w, DWORD h, DWORD bits, DWORD hertz, std::optional<DWORD> flags = std::nullopt)
+            : width(w), height(h), bitsPerPel(bits), frequency(hertz), displayFlags(flags)
+        {
+        }
+        DWORD width;
+        DWORD height;
+        DWORD bitsPerPel;
+        DWORD frequency;
         // dmDisplayFlags as a query writes it; when empty, a query leaves that
         // field of the record as it was.
         std::optional<DWORD> displayFlags;
@@ -26,7 +30,8 @@ public:
         std::optional<std::string> deviceName;  // Enumerate; empty for a null name
         DWORD modeNum = 0;                      // Enumerate
         DWORD flags = 0;                        // Change
-        std::optional<DEVMODEA> record;         // Change: the record as passed; empty for null
+        std::optional<DEVMODEA> recordIn;       // the record as passed; empty for null
+        std::optional<DEVMODEA> recordOut;      // Enumerate: the record as the call left it
         LONG result = 0;                        // what the call returned
     };
 
