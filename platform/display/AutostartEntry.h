@@ -1,0 +1,37 @@
+#pragma once
+
+#include "platform/display/StoredMode.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The text of the autostart entry that ModeStore writes, kept apart from the
+// file handling so that its quoting can be checked on its own.
+
+// argument as one quoted argument of an Exec key, as the Desktop Entry rules
+// ask: in double quotes, with '"', '`', '$' and '\' escaped by a backslash,
+// then '\' written "\\" as in any string value, and '%' written "%%".
+std::string QuoteExecArgument(std::string_view argument);
+
+// True when text may stand in an entry: valid UTF-8 without control
+// characters, so that no byte of it can end the line or the value.
+bool FitsInDesktopEntry(std::string_view text);
+
+// The value of an Exec key that runs argv[0] with the rest as its arguments,
+// every one of them quoted; empty when argv is empty or an argument does not
+// fit in an entry.
+std::optional<std::string> ExecValue(const std::vector<std::string>& argv);
+
+// The companion program's command line that sets mode again:
+// program restore --output NAME --mode WIDTHxHEIGHT --refresh HZ.MMM
+std::vector<std::string> RestoreCommand(const StoredMode& mode, const std::string& program);
+
+// The whole entry that runs RestoreCommand(mode, program) at login; empty when
+// the output name is empty or cannot be written in an entry.
+std::optional<std::string> AutostartEntryText(const StoredMode& mode, const std::string& program);
+
+// The companion program that the entry runs: "changeres" beside the running
+// executable when that is an executable file, else the installed one.
+std::string CompanionProgram();
