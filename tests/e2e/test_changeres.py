@@ -7,79 +7,19 @@ with the Desktop Entry rules.
 """
 
 import os
-import re
 import shutil
 import subprocess
 import tempfile
-import time
 import unittest
+
+from display_modes import OUTPUT, current_mode, label, launch_entry, refresh_text, stored_argv, xrandr_modes
+import display_modes
 
 BIN_DIR = os.environ["CHANGE_RESOLUTION_BIN_DIR"]
 CHANGERES = os.path.join(BIN_DIR, "changeres")
-OUTPUT = "DUMMY0"
 
 # Exit statuses, as `changeres --help` documents them.
 FAILED, USAGE, NO_DISPLAY, NO_SUCH_MODE, REFUSED, NOT_STORED, NOT_SET = 1, 2, 3, 4, 5, 6, 7
-
-
-def xrandr_modes():
-    """DUMMY0's modes in the output's own order, from `xrandr --verbose`:
-    dicts with id, width, height, milli_hz (exact, from the timing), hz
-    (rounded) and current."""
-    text = subprocess.run(["xrandr", "--verbose"], check=True, capture_output=True, text=True).stdout
-    block = re.search(r"^%s connected.*?(?=^\S)" % OUTPUT, text + "\nEND", re.S | re.M).group(0)
-    modes = []
-    pattern = re.compile(
-        r"^  (\S+) \((0x[0-9a-f]+)\)\s+([\d.]+)MHz([^\n]*)\n"
-        r"\s+h: width\s+(\d+) start\s+\d+ end\s+\d+ total\s+(\d+)[^\n]*\n"
-        r"\s+v: height\s+(\d+) start\s+\d+ end\s+\d+ total\s+(\d+)",
-        re.M,
-    )
-    for name, mode_id, mhz, flags, width, htotal, height, vtotal in pattern.findall(block):
-        # The dot clock is printed in MHz with three decimals: exact to the kHz.
-        numerator = round(float(mhz) * 1000) * 1000 * (2 if "Interlace" in flags else 1)
-        denominator = int(htotal) * int(vtotal) * (2 if "DoubleScan" in flags else 1)
-        modes.append({
-            "name": name,
-            "id": mode_id,
-            "width": int(width),
-            "height": int(height),
-            "milli_hz": (2 * numerator * 1000 + denominator) // (2 * denominator),
-            "hz": (2 * numerator + denominator) // (2 * denominator),
-            "current": "*current" in flags,
-        })
-    assert modes, "xrandr shows no modes for " + OUTPUT
-    return modes
-
-
-def current_mode():
-    [mode] = [m for m in xrandr_modes() if m["current"]]
-    return mode
-
-
-def label(mode):
-    return "%dx%d, 32 Bits, %d Hz" % (mode["width"], mode["height"], mode["hz"])
-
-
-def refresh_text(mode):
-    return "%d.%03d" % divmod(mode["milli_hz"], 1000)
-
-
-def decode_exec(value):
-    """An Exec key's value read back by the Desktop Entry rules: the string
-    value's escapes, then the field codes, then the quoting."""
-    escapes = {"s": " ", "n": "\n", "t": "\t", "r": "\r", "\\": "\\"}
-    value = re.sub(r"\\(.)", lambda m: escapes[m.group(1)], value)
-    assert "%" not in value.replace("%%", ""), "a field code in " + value
-    value = value.replace("%%", "%")
-    argument = r'"((?:[^"\\`$]|\\["`$\\])*)"'
-    assert re.fullmatch(r"(\s*%s)+\s*" % argument, value), "not every argument is quoted: " + value
-    return [re.sub(r'\\(["`$\\])', r"\1", a) for a in re.findall(argument, value)]
-
-
-def exec_of(entry_text):
-    [value] = re.findall(r"^Exec=(.*)$", entry_text, re.M)
-    return decode_exec(value)
 
 
 class ChangeresTest(unittest.TestCase):
@@ -108,29 +48,13 @@ class ChangeresTest(unittest.TestCase):
         return next(m for m in xrandr_modes() if label(m) == text)
 
     def stored_argv(self):
-        with open(self.entry, encoding="utf-8") as entry:
-            return exec_of(entry.read())
+        return stored_argv(self.config)
 
     def run_entry(self):
-        """Runs the stored entry as a desktop session would. Returns the
-        program's status (None when gio ran it, as gio does not report it)
-        and what the program wrote on stderr."""
-        gio = shutil.which("gio")
-        if gio is None:
-            run = subprocess.run(self.stored_argv(), capture_output=True, text=True, env=self.env, timeout=60)
-            return run.returncode, run.stderr
-        # gio launch returns once the program has started, but the program
-        # inherits gio's output, so reading that to its end waits for the
-        # program as well.
-        run = subprocess.run([gio, "launch", self.entry], capture_output=True, text=True, env=self.env, timeout=60)
-        self.assertEqual(run.returncode, 0, run.stderr)
-        return None, run.stderr
+        return launch_entry(self.config, self.env)
 
     def await_mode(self, mode_id):
-        deadline = time.monotonic() + 10
-        while current_mode()["id"] != mode_id and time.monotonic() < deadline:
-            time.sleep(0.05)
-        self.assertEqual(current_mode()["id"], mode_id)
+        display_modes.await_mode(mode_id)
 
     def test_list_shows_xrandrs_modes_in_order_with_the_mode_in_force_marked(self):
         for start in ("1024x768", "800x600"):

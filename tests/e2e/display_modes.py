@@ -1,0 +1,114 @@
+"""The display's modes as xrandr reports them, and the autostart entry that
+stores a committed mode, read by the Desktop Entry rules. Shared by the
+end-to-end tests of the window and of changeres."""
+
+import re
+import shutil
+import subprocess
+import time
+
+OUTPUT = "DUMMY0"
+ENTRY_NAME = "change-resolution.desktop"
+
+
+def xrandr_modes():
+    """DUMMY0's modes in the output's own order, from `xrandr --verbose`:
+    dicts with id, width, height, milli_hz (exact, from the timing), hz
+    (rounded) and current."""
+    text = subprocess.run(["xrandr", "--verbose"], check=True, capture_output=True, text=True).stdout
+    block = re.search(r"^%s connected.*?(?=^\S)" % OUTPUT, text + "\nEND", re.S | re.M).group(0)
+    modes = []
+    pattern = re.compile(
+        r"^  (\S+) \((0x[0-9a-f]+)\)\s+([\d.]+)MHz([^\n]*)\n"
+        r"\s+h: width\s+(\d+) start\s+\d+ end\s+\d+ total\s+(\d+)[^\n]*\n"
+        r"\s+v: height\s+(\d+) start\s+\d+ end\s+\d+ total\s+(\d+)",
+        re.M,
+    )
+    for name, mode_id, mhz, flags, width, htotal, height, vtotal in pattern.findall(block):
+        # The dot clock is printed in MHz with three decimals: exact to the kHz.
+        numerator = round(float(mhz) * 1000) * 1000 * (2 if "Interlace" in flags else 1)
+        denominator = int(htotal) * int(vtotal) * (2 if "DoubleScan" in flags else 1)
+        modes.append({
+            "name": name,
+            "id": mode_id,
+            "width": int(width),
+            "height": int(height),
+            "milli_hz": (2 * numerator * 1000 + denominator) // (2 * denominator),
+            "hz": (2 * numerator + denominator) // (2 * denominator),
+            "current": "*current" in flags,
+        })
+    assert modes, "xrandr shows no modes for " + OUTPUT
+    return modes
+
+
+def current_mode():
+    [mode] = [m for m in xrandr_modes() if m["current"]]
+    return mode
+
+
+def label(mode):
+    return "%dx%d, 32 Bits, %d Hz" % (mode["width"], mode["height"], mode["hz"])
+
+
+def refresh_text(mode):
+    return "%d.%03d" % divmod(mode["milli_hz"], 1000)
+
+
+def decode_exec(value):
+    """An Exec key's value read back by the Desktop Entry rules: the string
+    value's escapes, then the field codes, then the quoting."""
+    escapes = {"s": " ", "n": "\n", "t": "\t", "r": "\r", "\\": "\\"}
+    value = re.sub(r"\\(.)", lambda m: escapes[m.group(1)], value)
+    assert "%" not in value.replace("%%", ""), "a field code in " + value
+    value = value.replace("%%", "%")
+    argument = r'"((?:[^"\\`$]|\\["`$\\])*)"'
+    assert re.fullmatch(r"(\s*%s)+\s*" % argument, value), "not every argument is quoted: " + value
+    return [re.sub(r'\\(["`$\\])', r"\1", a) for a in re.findall(argument, value)]
+
+
+def exec_of(entry_text):
+    [value] = re.findall(r"^Exec=(.*)$", entry_text, re.M)
+    return decode_exec(value)
+
+
+def set_mode(mode_id_or_name):
+    """Switches the output with xrandr, as another program would."""
+    subprocess.run(["xrandr", "--output", OUTPUT, "--mode", mode_id_or_name], check=True)
+
+
+def await_mode(mode_id, timeout=10.0):
+    """The current mode once its id is mode_id; raises when it does not come."""
+    deadline = time.monotonic() + timeout
+    while current_mode()["id"] != mode_id:
+        if time.monotonic() > deadline:
+            raise AssertionError("the mode in force is %s, not %s" % (current_mode()["id"], mode_id))
+        time.sleep(0.05)
+    return current_mode()
+
+
+def entry_path(config_home):
+    return "%s/autostart/%s" % (config_home, ENTRY_NAME)
+
+
+def stored_argv(config_home):
+    """The command line that the stored entry runs."""
+    with open(entry_path(config_home), encoding="utf-8") as entry:
+        return exec_of(entry.read())
+
+
+def launch_entry(config_home, env):
+    """Runs the stored entry as a desktop session does: with GLib's gio where
+    it is installed, else by its Exec key. Returns (status, stderr); status is
+    None when gio ran it, as gio does not report the program's status."""
+    gio = shutil.which("gio")
+    if gio is None:
+        run = subprocess.run(stored_argv(config_home), capture_output=True, text=True, env=env, timeout=60)
+        return run.returncode, run.stderr
+    # gio launch returns once the program has started, but the program
+    # inherits gio's output, so reading that to its end waits for the
+    # program as well.
+    run = subprocess.run([gio, "launch", entry_path(config_home)], capture_output=True, text=True, env=env,
+                         timeout=60)
+    if run.returncode != 0:
+        raise AssertionError("gio launch failed: " + run.stderr)
+    return None, run.stderr
