@@ -63,7 +63,11 @@ public:
     struct Toolkit;
 
 private:
+    friend class TForm;
     void formCreated(TForm* form);
+    // A form tells its application when it goes; the main form's going ends
+    // the message loop and leaves the application without a main form.
+    void formDestroyed(TForm* form);
 
     std::unique_ptr<Toolkit> toolkit_;
     TForm* mainForm_ = nullptr;

@@ -9,7 +9,9 @@
 // A drop-down list of lines; in csDropDownList style lines can be picked but not typed.
 class TComboBox : public TControl {
 public:
-    explicit TComboBox(TForm* form);
+    // The style is given at once because changing it later is slow: an
+    // editable list builds a line editor, which another style throws away.
+    explicit TComboBox(TForm* form, TComboBoxStyle style = TComboBoxStyle::csDropDown);
     ~TComboBox() override;
 
     // The lines, in the order they were added (the control never sorts them).

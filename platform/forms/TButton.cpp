@@ -1,0 +1,48 @@
+#include "platform/forms/TButton.h"
+
+#include "platform/forms/ControlNative.h"
+#include "platform/forms/EventDispatch.h"
+#include "platform/forms/FormWindow.h"
+#include "platform/forms/TextConversion.h"
+
+#include <QPushButton>
+
+namespace {
+
+QPushButton* NewButton(TForm* form)
+{
+    auto* button = new QPushButton(ClientAreaOf(form));
+    // Neither a default nor a cancel button: Enter and Escape do not press it.
+    button->setAutoDefault(false);
+    button->setDefault(false);
+    return button;
+}
+
+} // namespace
+
+TButton::TButton(TForm* form)
+    : TControl(form, std::make_unique<Native>(NewButton(form)))
+{
+    QPushButton& button = NativeWidget<QPushButton>(*this);
+    QObject::connect(&button, &QPushButton::clicked, &button, [this] {
+        DispatchEvent(this, [this] {
+            if (OnClick)
+                OnClick(this);
+        });
+    });
+}
+
+AnsiString TButton::Caption() const
+{
+    return ToAnsiString(NativeWidget<QPushButton>(*this).text());
+}
+
+void TButton::SetCaption(const AnsiString& caption)
+{
+    NativeWidget<QPushButton>(*this).setText(ToQString(caption));
+}
+
+void TButton::Click()
+{
+    NativeWidget<QPushButton>(*this).click();
+}

@@ -1,0 +1,57 @@
+#include "platform/forms/TLabel.h"
+
+#include "platform/forms/ControlNative.h"
+#include "platform/forms/FormWindow.h"
+#include "platform/forms/TextConversion.h"
+
+#include <QLabel>
+
+namespace {
+
+// The framework draws a label's text from the top of its box.
+constexpr Qt::Alignment verticalAlignment = Qt::AlignTop;
+
+QLabel* NewLabel(TForm* form)
+{
+    auto* label = new QLabel(ClientAreaOf(form));
+    label->setTextFormat(Qt::PlainText);
+    label->setAlignment(Qt::AlignLeft | verticalAlignment);
+    return label;
+}
+
+} // namespace
+
+TLabel::TLabel(TForm* form)
+    : TControl(form, std::make_unique<Native>(NewLabel(form)))
+{
+}
+
+AnsiString TLabel::Caption() const
+{
+    return ToAnsiString(NativeWidget<QLabel>(*this).text());
+}
+
+void TLabel::SetCaption(const AnsiString& caption)
+{
+    NativeWidget<QLabel>(*this).setText(ToQString(caption));
+}
+
+TAlignment TLabel::Alignment() const
+{
+    const Qt::Alignment horizontal = NativeWidget<QLabel>(*this).alignment() & Qt::AlignHorizontal_Mask;
+    if (horizontal & Qt::AlignRight)
+        return TAlignment::taRightJustify;
+    if (horizontal & Qt::AlignHCenter)
+        return TAlignment::taCenter;
+    return TAlignment::taLeftJustify;
+}
+
+void TLabel::SetAlignment(TAlignment alignment)
+{
+    Qt::Alignment horizontal = Qt::AlignLeft;
+    if (alignment == TAlignment::taRightJustify)
+        horizontal = Qt::AlignRight;
+    else if (alignment == TAlignment::taCenter)
+        horizontal = Qt::AlignHCenter;
+    NativeWidget<QLabel>(*this).setAlignment(horizontal | verticalAlignment);
+}

@@ -1,0 +1,128 @@
+"""The real program's window on a private X server: where it opens, what it
+tells the window manager, how the keyboard reaches its list, what the list
+shows, and how the program ends when the window is closed."""
+
+import re
+import unittest
+
+import desktop
+
+CLIENT_SIZE = (290, 82)
+LIST_BOX = (88, 8, 177, 21)  # ComboBox1 in the client area
+
+
+def mode_in_force():
+    """The default output's mode as xrandr reports it: "WxH" and its rate."""
+    text = desktop.run("xrandr")
+    match = re.search(r"^\s+(\d+x\d+)\S*\s.*?([\d.]+)\*", text, re.M)
+    return match.group(1), float(match.group(2))
+
+
+class TheOpenWindow(unittest.TestCase):
+    """One program, looked at without being changed."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.program = desktop.Program()
+        cls.window = cls.program.wait_for_window()
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.program.__exit__(None, None, None)
+
+    def test_is_centred_on_the_screen_with_its_client_size(self):
+        width, height = desktop.screen_size()
+        self.assertEqual(desktop.wait_until(lambda: self.window.geometry(), what="the geometry"),
+                         desktop.Geometry((width - CLIENT_SIZE[0]) // 2, (height - CLIENT_SIZE[1]) // 2,
+                                          *CLIENT_SIZE, viewable=True))
+
+    def test_is_captioned_change_resolution_and_nothing_more(self):
+        self.assertEqual(self.window.text_property("WM_NAME"), "Change Resolution")
+        self.assertEqual(self.window.text_property("_NET_WM_NAME"), "Change Resolution")
+
+    def test_tells_the_window_manager_it_can_be_neither_resized_nor_maximised(self):
+        hints = self.window.size_hints()
+        self.assertEqual(hints.min_size, CLIENT_SIZE)
+        self.assertEqual(hints.max_size, CLIENT_SIZE)
+        motif = self.window.motif_hints()
+        self.assertIsNotNone(motif)
+        self.assertFalse(motif.allows(motif.FUNC_MAXIMIZE))
+        self.assertFalse(motif.shows(motif.DECOR_MAXIMIZE))
+        self.assertTrue(motif.allows(motif.FUNC_MINIMIZE))
+        self.assertTrue(motif.shows(motif.DECOR_MINIMIZE))
+        self.assertTrue(motif.allows(motif.FUNC_CLOSE))
+
+    def test_has_a_32_by_32_icon(self):
+        self.assertIn("Icon (32 x 32)", self.window.property("_NET_WM_ICON") or "")
+
+    def test_belongs_to_the_program(self):
+        self.assertEqual(self.window.pid(), self.program.process.pid)
+
+
+class TheWindowOnADenseScreen(unittest.TestCase):
+    """The layout is in pixels as they stand: a screen that says it has twice
+    the usual dots per inch changes nothing."""
+
+    def test_keeps_its_size_in_pixels(self):
+        with desktop.x_resources("Xft.dpi: 192\n"), desktop.Program() as program:
+            window = program.wait_for_window()
+            width, height = desktop.screen_size()
+            self.assertEqual(window.geometry(),
+                             desktop.Geometry((width - CLIENT_SIZE[0]) // 2, (height - CLIENT_SIZE[1]) // 2,
+                                              *CLIENT_SIZE, viewable=True))
+
+
+class TheListAtStart(unittest.TestCase):
+    """The list takes the keyboard without a click and shows the mode in
+    force. Pictures tell: lines with the same label look the same, so once
+    the line of the mode in force is picked again by its label, the list must
+    look as it did at start, and unlike it with another line picked."""
+
+    def setUp(self):
+        self.program = desktop.Program()
+        self.addCleanup(self.program.__exit__, None, None, None)
+        self.window = self.program.wait_for_window()
+        self.pictures = desktop.Pictures()
+        desktop.park_pointer()
+
+    def list_picture(self, name):
+        path = self.pictures.path(name)
+        self.window.screenshot(path, LIST_BOX)
+        return path
+
+    def wait_for_list(self, name, like, same):
+        """A picture of the list once it looks like (same) or unlike the
+        picture like."""
+
+        def look():
+            path = self.list_picture(name)
+            return path if (desktop.pixels_differing(path, like) == 0) == same else None
+
+        return desktop.wait_until(look, timeout=5, interval=0.05,
+                                  what=f"the list {'matching' if same else 'changing from'} {like}")
+
+    def test_has_the_keyboard_and_shows_the_mode_in_force(self):
+        self.assertEqual(mode_in_force(), ("1024x768", 60.0), "the test display starts in 1024x768 at 60 Hz")
+        self.assertTrue(self.window.has_input_focus(), "the window takes the input focus when it opens")
+        at_start = self.pictures.path("at-start")
+        self.window.settled_screenshot(at_start, LIST_BOX)
+
+        self.window.choose_line("640x480, 32 Bits, 60 Hz")
+        self.wait_for_list("other-mode", at_start, same=False)
+        self.window.choose_line("1024x768, 32 Bits, 60 Hz")
+        self.wait_for_list("mode-in-force", at_start, same=True)
+
+
+class ClosingTheWindow(unittest.TestCase):
+
+    def test_ends_the_program_with_exit_code_0(self):
+        with desktop.Program() as program:
+            window = program.wait_for_window()
+
+            window.close()
+
+            self.assertEqual(program.wait_for_exit(timeout=10), 0)
+
+
+if __name__ == "__main__":
+    unittest.main(verbosity=2)
