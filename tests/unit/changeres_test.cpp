@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <sstream>
+#include <string>
 
 namespace {
 
@@ -280,7 +281,9 @@ INSTANTIATE_TEST_SUITE_P(
                     std::vector<std::string>{"restore", "--output", "A", "--output", "B", "--mode", "1x1",
                                              "--refresh", "60.000"},
                     std::vector<std::string>{"restore", "--output", "M", "--mode", "1024x768", "--refresh", "60.000",
-                                             "extra"}));
+                                             "extra"}),
+    // The command lines themselves make names too long for a test runner's listing.
+    [](const testing::TestParamInfo<std::vector<std::string>>& info) { return "CommandLine" + std::to_string(info.index); });
 
 TEST_F(ChangeresCommand, RestoreRefusesMalformedValues)
 {

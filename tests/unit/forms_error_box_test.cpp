@@ -1,6 +1,8 @@
 // The modal error box: what ShowException shows, the box for an exception
 // that no handler caught, and the start-up error that WinMain shows before
 // it returns.
+#include "ButtonForm.h"
+
 #include "platform/display/MemoryDisplay.h"
 #include "platform/forms/TApplication.h"
 #include "platform/forms/TButton.h"
@@ -90,28 +92,6 @@ TEST(ShowException, ShowsTheErrorTextInAModalErrorBoxWithOnlyAnOkButton)
     ExpectErrorBox(closer.boxes()[2], "");
 }
 
-class ButtonForm : public TForm {
-public:
-    explicit ButtonForm(TComponent* owner) : TForm(owner, Layout) {}
-
-    TButton* const Button1 = Find<TButton>("Button1");
-    void Button1Click(TObject*) { raise(); }
-    std::function<void()> raise;
-
-    static const FormLayout Layout;
-};
-
-const FormLayout ButtonForm::Layout = {
-    .Form = {.Name = "ButtonForm", .Left = 0, .Top = 0, .ClientWidth = 120, .ClientHeight = 40,
-             .Caption = "Buttons", .BorderStyle = TBorderStyle::bsSingle, .BorderIcons = biSystemMenu,
-             .Position = TPosition::poDesigned, .Color = clBtnFace,
-             .Font = {.Name = "MS Sans Serif", .Height = -11, .Charset = DEFAULT_CHARSET, .Color = clWindowText, .Style = 0},
-             .Scaled = false, .PixelsPerInch = 96, .TextHeight = 13, .OldCreateOrder = false},
-    .Controls = {{.Class = ControlClass::TButton, .Name = "Button1", .Left = 8, .Top = 8, .Width = 100, .Height = 25,
-                  .Caption = "Go", .TabOrder = 0, .OnClick = Handler(&ButtonForm::Button1Click)}},
-};
-
-ButtonForm* ButtonForm1 = nullptr;
 
 TEST(UnhandledEventException, IsShownInAnErrorBoxWhileAnAbortShowsNothingAndTheLoopGoesOn)
 {

@@ -1,5 +1,7 @@
 // What becomes of an exception that an event handler raises: it ends that
 // event only, and goes to the application's exception handling.
+#include "ButtonForm.h"
+
 #include "platform/forms/TApplication.h"
 #include "platform/forms/TButton.h"
 #include "platform/forms/TForm.h"
@@ -14,36 +16,6 @@
 
 namespace {
 
-class ButtonForm : public TForm {
-public:
-    explicit ButtonForm(TComponent* owner) : TForm(owner, Layout) {}
-
-    TButton* const Button1 = Find<TButton>("Button1");
-
-    void Button1Click(TObject* Sender)
-    {
-        senders.push_back(Sender);
-        if (raise)
-            raise();
-    }
-
-    std::function<void()> raise;
-    std::vector<TObject*> senders;
-
-    static const FormLayout Layout;
-};
-
-const FormLayout ButtonForm::Layout = {
-    .Form = {.Name = "ButtonForm", .Left = 0, .Top = 0, .ClientWidth = 120, .ClientHeight = 40,
-             .Caption = "Buttons", .BorderStyle = TBorderStyle::bsSingle, .BorderIcons = biSystemMenu,
-             .Position = TPosition::poDesigned, .Color = clBtnFace,
-             .Font = {.Name = "MS Sans Serif", .Height = -11, .Charset = DEFAULT_CHARSET, .Color = clWindowText, .Style = 0},
-             .Scaled = false, .PixelsPerInch = 96, .TextHeight = 13, .OldCreateOrder = false},
-    .Controls = {{.Class = ControlClass::TButton, .Name = "Button1", .Left = 8, .Top = 8, .Width = 100, .Height = 25,
-                  .Caption = "Go", .TabOrder = 0, .OnClick = Handler(&ButtonForm::Button1Click)}},
-};
-
-ButtonForm* ButtonForm1 = nullptr;
 
 struct Report {
     TObject* sender;
