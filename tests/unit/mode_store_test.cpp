@@ -343,7 +343,7 @@ TEST_F(ModeStore, AReaderNeverSeesAPartialEntry)
 
     std::atomic<bool> done = false;
     std::vector<std::string> torn;
-    int reads = 0;
+    std::atomic<int> reads = 0;
     std::thread reader([&] {
         while (!done) {
             const std::optional<std::string> text = ReadFile(entry());
@@ -353,13 +353,15 @@ TEST_F(ModeStore, AReaderNeverSeesAPartialEntry)
         }
     });
     bool stored = true;
-    for (int i = 0; i < 40; ++i)
+    // Stores go on until the reader has had turns of its own: on a fast file
+    // system such as tmpfs, forty stores can end before the reader first runs.
+    for (int i = 0; i < 40 || reads < 40; ++i)
         stored = StoreModeForLogin(i % 2 == 0 ? kMode : kOtherMode) && stored;
     done = true;
     reader.join();
 
     EXPECT_TRUE(stored);
-    EXPECT_GT(reads, 0);
+    EXPECT_GT(reads.load(), 0);
     EXPECT_TRUE(torn.empty()) << torn.size() << " partial reads, the first:\n" << torn.front();
 }
 
