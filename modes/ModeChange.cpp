@@ -11,7 +11,9 @@ ModeChangeResult ChangeToLabelledMode(const std::function<AnsiString()>& wantedL
     for (;;) {
         if (!EnumDisplaySettingsA(nullptr, modeNumber++, &record))
             return {ModeChangeResult::Outcome::NoSuchMode};
-        if (LabelsEqual(FormatModeLabel(record), wantedLabel()))
+        const AnsiString label = FormatModeLabel(record);
+        const AnsiString wanted = wantedLabel();
+        if (LabelsEqual(label, wanted))
             break;
     }
 

@@ -28,6 +28,8 @@ BOOL MemoryDisplay::enumerate(const char* deviceName, DWORD modeNum, DEVMODEA& d
     call.result = mode != nullptr;
     call.recordOut = devMode;
     calls_.push_back(call);
+    if (afterQuery_)
+        afterQuery_(modeNum);
     return call.result;
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/display/DisplayBackend.h"
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -50,6 +51,10 @@ public:
     void failTestWith(std::optional<LONG> code) { testFailure_ = code; }
     void failCommitWith(std::optional<LONG> code) { commitFailure_ = code; }
 
+    // Runs after each listing query, as another program acting between two
+    // calls would.
+    void afterEachQuery(std::function<void(DWORD modeNum)> action) { afterQuery_ = std::move(action); }
+
     const std::vector<Call>& calls() const { return calls_; }
     std::vector<Call> changeCalls() const;
     void clearCalls() { calls_.clear(); }
@@ -66,4 +71,5 @@ private:
     std::optional<LONG> testFailure_;
     std::optional<LONG> commitFailure_;
     std::vector<Call> calls_;
+    std::function<void(DWORD modeNum)> afterQuery_;
 };

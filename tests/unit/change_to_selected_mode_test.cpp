@@ -124,6 +124,22 @@ TEST_F(ChangeToSelectedMode, MatchesByTextAgainstTheModesAsTheyAreNow)
     EXPECT_EQ(QueriedModeNumbers(), (std::vector<DWORD>{0, 1, 2}));
 }
 
+TEST_F(ChangeToSelectedMode, ReadsTheSelectionAfreshForEveryMode)
+{
+    TForm1& window = OpenAndPick({m640, m800, m1024}, m640, 2);
+    // The user picks another line while the walk is under way.
+    display.afterEachQuery([&](DWORD modeNum) {
+        if (modeNum == 0)
+            window.ComboBox1->SetItemIndex(1);
+    });
+
+    window.Button1->Click();
+
+    ASSERT_FALSE(display.changeCalls().empty());
+    EXPECT_EQ(display.changeCalls()[0].recordIn->dmPelsWidth, 800u);
+    EXPECT_EQ(QueriedModeNumbers(), (std::vector<DWORD>{0, 1}));
+}
+
 TEST_F(ChangeToSelectedMode, AFieldTheMatchingQueryDoesNotWriteKeepsWhatAnEarlierQueryLeft)
 {
     Mode flaggedFirst = m640;
