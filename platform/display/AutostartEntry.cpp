@@ -54,6 +54,23 @@ std::string Decimal(std::uint32_t value)
     return std::to_string(value);
 }
 
+bool IsUsableProgram(const std::string& path)
+{
+    struct stat status {};
+    return !path.empty() && stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode) &&
+           access(path.c_str(), X_OK) == 0 && FitsInDesktopEntry(path);
+}
+
+std::string RunningProgram()
+{
+    std::string self(4096, '\0');
+    const ssize_t length = readlink("/proc/self/exe", self.data(), self.size());
+    if (length <= 0 || static_cast<std::size_t>(length) >= self.size())
+        return {};
+    self.resize(static_cast<std::size_t>(length));
+    return self;
+}
+
 } // namespace
 
 std::string QuoteExecArgument(std::string_view argument)
@@ -92,6 +109,22 @@ bool FitsInDesktopEntry(std::string_view text)
     return true;
 }
 
+std::optional<std::string> StringValue(std::string_view text)
+{
+    if (!FitsInDesktopEntry(text))
+        return std::nullopt;
+    std::string value;
+    for (const char c : text) {
+        if (c == '\\')
+            value += "\\\\";
+        else if (c == ' ' && value.empty())
+            value += "\\s";
+        else
+            value += c;
+    }
+    return value;
+}
+
 std::optional<std::string> ExecValue(const std::vector<std::string>& argv)
 {
     if (argv.empty() || argv.front().empty())
@@ -121,31 +154,34 @@ std::optional<std::string> AutostartEntryText(const StoredMode& mode, const std:
     if (mode.output.empty())
         return std::nullopt;
     const std::optional<std::string> exec = ExecValue(RestoreCommand(mode, program));
-    if (!exec)
+    const std::optional<std::string> tryExec = StringValue(program);
+    if (!exec || !tryExec)
         return std::nullopt;
     return "[Desktop Entry]\n"
            "Type=Application\n"
            "Name=Change Resolution display mode\n"
            "Comment=Sets the display mode chosen in Change Resolution again at login\n"
+           "TryExec=" + *tryExec + "\n"
            "Exec=" + *exec + "\n"
            "NoDisplay=true\n"
            "X-GNOME-Autostart-enabled=true\n";
 }
 
-std::string CompanionProgram()
+CompanionPlaces& CompanionLookup()
 {
-    std::string self(4096, '\0');
-    const ssize_t length = readlink("/proc/self/exe", self.data(), self.size());
-    if (length > 0 && static_cast<std::size_t>(length) < self.size()) {
-        self.resize(static_cast<std::size_t>(length));
-        const std::size_t slash = self.rfind('/');
-        if (slash != std::string::npos) {
-            std::string sibling = self.substr(0, slash + 1) + "changeres";
-            struct stat status {};
-            if (stat(sibling.c_str(), &status) == 0 && S_ISREG(status.st_mode) &&
-                access(sibling.c_str(), X_OK) == 0 && FitsInDesktopEntry(sibling))
-                return sibling;
-        }
+    static CompanionPlaces places{RunningProgram(), CHANGE_RESOLUTION_INSTALLED_COMPANION};
+    return places;
+}
+
+std::optional<std::string> CompanionProgram()
+{
+    const CompanionPlaces& places = CompanionLookup();
+    if (const std::size_t slash = places.runningProgram.rfind('/'); slash != std::string::npos) {
+        std::string sibling = places.runningProgram.substr(0, slash + 1) + "changeres";
+        if (IsUsableProgram(sibling))
+            return sibling;
     }
-    return CHANGE_RESOLUTION_INSTALLED_COMPANION;
+    if (IsUsableProgram(places.installed))
+        return places.installed;
+    return std::nullopt;
 }

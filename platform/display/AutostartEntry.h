@@ -19,6 +19,11 @@ std::string QuoteExecArgument(std::string_view argument);
 // characters, so that no byte of it can end the line or the value.
 bool FitsInDesktopEntry(std::string_view text);
 
+// text as a string value: '\' written "\\", and a blank at the start "\s",
+// as readers drop blanks after the '='; empty when text does not fit in an
+// entry.
+std::optional<std::string> StringValue(std::string_view text);
+
 // The value of an Exec key that runs argv[0] with the rest as its arguments,
 // every one of them quoted; empty when argv is empty or an argument does not
 // fit in an entry.
@@ -28,10 +33,22 @@ std::optional<std::string> ExecValue(const std::vector<std::string>& argv);
 // program restore --output NAME --mode WIDTHxHEIGHT --refresh HZ.MMM
 std::vector<std::string> RestoreCommand(const StoredMode& mode, const std::string& program);
 
-// The whole entry that runs RestoreCommand(mode, program) at login; empty when
-// the output name is empty or cannot be written in an entry.
+// The whole entry that runs RestoreCommand(mode, program) at login, with
+// program as its TryExec too, so that a desktop skips the entry once program
+// is gone; empty when the output name is empty or cannot be written in an
+// entry.
 std::optional<std::string> AutostartEntryText(const StoredMode& mode, const std::string& program);
 
-// The companion program that the entry runs: "changeres" beside the running
-// executable when that is an executable file, else the installed one.
-std::string CompanionProgram();
+// Where the companion program is looked for: "changeres" beside the running
+// program, then the installed one. By default this process's own
+// /proc/self/exe and the path the build installs to; tests point it elsewhere.
+struct CompanionPlaces {
+    std::string runningProgram;  // empty when unknown
+    std::string installed;
+};
+CompanionPlaces& CompanionLookup();
+
+// The companion program that the entry runs: the first of CompanionLookup()'s
+// places that is an executable file and can be written in an entry; empty
+// when neither is, as an entry that can never run must not be stored.
+std::optional<std::string> CompanionProgram();

@@ -111,7 +111,8 @@ std::string AutostartEntryPath()
 
 bool StoreModeForLogin(const StoredMode& mode)
 {
-    const std::optional<std::string> text = AutostartEntryText(mode, CompanionProgram());
+    const std::optional<std::string> program = CompanionProgram();
+    const std::optional<std::string> text = program ? AutostartEntryText(mode, *program) : std::nullopt;
     const std::string path = AutostartEntryPath();
     if (!text || path.empty())
         return false;

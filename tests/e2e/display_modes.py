@@ -54,11 +54,23 @@ def refresh_text(mode):
     return "%d.%03d" % divmod(mode["milli_hz"], 1000)
 
 
+def xrandr_state():
+    """All that `xrandr --verbose` tells: the screen's size, every output's
+    mode and position, and the times of the last change."""
+    return subprocess.run(["xrandr", "--verbose"], check=True, capture_output=True, text=True).stdout
+
+
+def decode_string(value):
+    """A string value read back by the Desktop Entry rules."""
+    escapes = {"s": " ", "n": "\n", "t": "\t", "r": "\r", "\\": "\\"}
+    assert re.fullmatch(r"(?:[^\\]|\\[sntr\\])*", value), "a bad escape in " + value
+    return re.sub(r"\\(.)", lambda m: escapes[m.group(1)], value)
+
+
 def decode_exec(value):
     """An Exec key's value read back by the Desktop Entry rules: the string
     value's escapes, then the field codes, then the quoting."""
-    escapes = {"s": " ", "n": "\n", "t": "\t", "r": "\r", "\\": "\\"}
-    value = re.sub(r"\\(.)", lambda m: escapes[m.group(1)], value)
+    value = decode_string(value)
     assert "%" not in value.replace("%%", ""), "a field code in " + value
     value = value.replace("%%", "%")
     argument = r'"((?:[^"\\`$]|\\["`$\\])*)"'
@@ -69,6 +81,11 @@ def decode_exec(value):
 def exec_of(entry_text):
     [value] = re.findall(r"^Exec=(.*)$", entry_text, re.M)
     return decode_exec(value)
+
+
+def try_exec_of(entry_text):
+    [value] = re.findall(r"^TryExec=(.*)$", entry_text, re.M)
+    return decode_string(value)
 
 
 def set_mode(mode_id_or_name):
@@ -94,6 +111,12 @@ def stored_argv(config_home):
     """The command line that the stored entry runs."""
     with open(entry_path(config_home), encoding="utf-8") as entry:
         return exec_of(entry.read())
+
+
+def stored_try_exec(config_home):
+    """The program that the stored entry's TryExec names."""
+    with open(entry_path(config_home), encoding="utf-8") as entry:
+        return try_exec_of(entry.read())
 
 
 def launch_entry(config_home, env):

@@ -12,7 +12,8 @@ import subprocess
 import tempfile
 import unittest
 
-from display_modes import OUTPUT, current_mode, label, launch_entry, refresh_text, stored_argv, xrandr_modes
+from display_modes import (OUTPUT, current_mode, label, launch_entry, refresh_text, stored_argv, stored_try_exec,
+                           xrandr_modes, xrandr_state)
 import display_modes
 
 BIN_DIR = os.environ["CHANGE_RESOLUTION_BIN_DIR"]
@@ -92,6 +93,7 @@ class ChangeresTest(unittest.TestCase):
                     os.path.realpath(CHANGERES), "restore", "--output", OUTPUT,
                     "--mode", "%dx%d" % (wanted["width"], wanted["height"]), "--refresh", refresh_text(wanted),
                 ])
+                self.assertEqual(stored_try_exec(self.config), os.path.realpath(CHANGERES))
 
     def test_set_test_only_changes_nothing(self):
         before = current_mode()
@@ -137,6 +139,56 @@ class ChangeresTest(unittest.TestCase):
         self.assertEqual(current_mode()["id"], wanted["id"])
         with open(os.path.join(self.config, "autostart")) as blocker:
             self.assertEqual(blocker.read(), "a file where the folder should be\n")
+
+    def add_mode(self, name, clock_mhz, width, height):
+        """Gives the output a mode of the test's own, taken away again when
+        the test ends."""
+        timing = [str(n) for n in (width, width + 10, width + 20, width + 30, height, height + 1, height + 2,
+                                   height + 3)]
+        subprocess.run(["xrandr", "--newmode", name, str(clock_mhz), *timing], check=True)
+        self.addCleanup(subprocess.run, ["xrandr", "--rmmode", name], check=True)
+        subprocess.run(["xrandr", "--addmode", OUTPUT, name], check=True)
+        self.addCleanup(subprocess.run, ["xrandr", "--delmode", OUTPUT, name], check=True)
+        return next(m for m in xrandr_modes() if m["name"] == name)
+
+    def test_a_mode_the_display_cannot_hold_changes_nothing(self):
+        # Wider than the screen's largest size, 32767 pixels: the display's
+        # test refuses it.
+        too_wide = label(self.add_mode("e2e-too-wide", 100, 33000, 1000))
+        # Within the screen's sizes, but 30000x30000 pixels of 4 bytes need
+        # 3.4 GiB, far more than the dummy driver's VideoRam of 256000 KiB: the
+        # test passes, and the server refuses to grow the screen for it.
+        too_big = label(self.add_mode("e2e-too-big", 4000, 30000, 30000))
+        cases = [
+            (["set", too_wide], REFUSED, "the display refused the mode \"%s\" (DISP_CHANGE_FAILED)" % too_wide),
+            (["set", "--test", too_wide], REFUSED, "nothing was changed"),
+            (["set", too_big], NOT_SET, "the mode \"%s\" could not be set (DISP_CHANGE_FAILED)" % too_big),
+            (["set", "--test", too_big], 0, None),
+        ]
+        before = xrandr_state()
+        for args, status, message in cases:
+            with self.subTest(args=args):
+                run = self.changeres(*args)
+                if message is None:
+                    self.assertEqual((run.returncode, run.stdout, run.stderr), (status, "", ""))
+                else:
+                    self.assert_problem(run, status, message)
+                self.assertEqual(xrandr_state(), before)
+                self.assertFalse(os.path.exists(self.config + "/autostart"))
+
+    def test_a_program_with_no_companion_sets_the_mode_but_does_not_store_it(self):
+        # A copy under another name has no changeres beside it to run at login.
+        folder = tempfile.mkdtemp(prefix="changeres-alone.")
+        self.addCleanup(shutil.rmtree, folder, True)
+        alone = os.path.join(folder, "change-resolution-alone")
+        shutil.copy2(CHANGERES, alone)
+        wanted = self.first_with_label("800x600, 32 Bits, 60 Hz")
+        run = subprocess.run([alone, "set", label(wanted)], capture_output=True, text=True, timeout=60, env=self.env)
+        if os.path.exists(self.entry):
+            self.skipTest("an installed changeres, %s, took its place" % stored_try_exec(self.config))
+        self.assert_problem(run, NOT_STORED, "could not be stored")
+        self.assertEqual(current_mode()["id"], wanted["id"])
+        self.assertFalse(os.path.exists(self.config + "/autostart"))
 
     def test_the_stored_entry_brings_the_mode_back(self):
         wanted = self.first_with_label("1280x1024, 32 Bits, 75 Hz")

@@ -22,6 +22,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -77,35 +78,78 @@ void WriteFile(const fs::path& path, const std::string& text)
     std::ofstream(path, std::ios::binary) << text;
 }
 
-std::string ExecKey(const std::string& entry)
+// A string value read back by the Desktop Entry rules.
+std::string DecodeString(const std::string& value)
+{
+    std::string decoded;
+    for (std::size_t i = 0; i < value.size(); ++i) {
+        if (value[i] != '\\') {
+            decoded += value[i];
+            continue;
+        }
+        if (i + 1 == value.size()) {
+            ADD_FAILURE() << "an escape at the end of " << value;
+            return {};
+        }
+        switch (value[++i]) {
+        case 's': decoded += ' '; break;
+        case 'n': decoded += '\n'; break;
+        case 't': decoded += '\t'; break;
+        case 'r': decoded += '\r'; break;
+        case '\\': decoded += '\\'; break;
+        default: ADD_FAILURE() << "unknown escape in " << value; return {};
+        }
+    }
+    return decoded;
+}
+
+// The keys of an entry that is one [Desktop Entry] group of "Key=value"
+// lines, as written: values not yet decoded.
+std::map<std::string, std::string> EntryKeys(const std::string& entry)
 {
     std::istringstream lines(entry);
-    for (std::string line; std::getline(lines, line);)
-        if (line.rfind("Exec=", 0) == 0)
-            return line.substr(5);
-    ADD_FAILURE() << "no Exec key in:\n" << entry;
-    return {};
+    std::string line;
+    std::getline(lines, line);
+    EXPECT_EQ(line, "[Desktop Entry]");
+    std::map<std::string, std::string> keys;
+    while (std::getline(lines, line)) {
+        const std::size_t equals = line.find('=');
+        if (equals == std::string::npos || equals == 0) {
+            ADD_FAILURE() << "not a key: " << line;
+            continue;
+        }
+        EXPECT_TRUE(keys.emplace(line.substr(0, equals), line.substr(equals + 1)).second) << "twice: " << line;
+    }
+    EXPECT_TRUE(entry.ends_with('\n'));
+    return keys;
+}
+
+std::string Key(const std::string& entry, const std::string& key)
+{
+    const std::map<std::string, std::string> keys = EntryKeys(entry);
+    const auto found = keys.find(key);
+    if (found == keys.end()) {
+        ADD_FAILURE() << "no " << key << " key in:\n" << entry;
+        return {};
+    }
+    return found->second;
+}
+
+std::string ExecKey(const std::string& entry)
+{
+    return Key(entry, "Exec");
+}
+
+std::string TryExecOf(const std::string& entry)
+{
+    return DecodeString(Key(entry, "TryExec"));
 }
 
 // The Desktop Entry rules read back, independently of the code under test: the
 // string value's escapes first, then the field codes, then the quoting.
 std::vector<std::string> DecodeExec(const std::string& value)
 {
-    std::string unescaped;
-    for (std::size_t i = 0; i < value.size(); ++i) {
-        if (value[i] != '\\' || i + 1 == value.size()) {
-            unescaped += value[i];
-            continue;
-        }
-        switch (value[++i]) {
-        case 's': unescaped += ' '; break;
-        case 'n': unescaped += '\n'; break;
-        case 't': unescaped += '\t'; break;
-        case 'r': unescaped += '\r'; break;
-        case '\\': unescaped += '\\'; break;
-        default: ADD_FAILURE() << "unknown escape in " << value; return {};
-        }
-    }
+    const std::string unescaped = DecodeString(value);
     std::string expanded;
     for (std::size_t i = 0; i < unescaped.size(); ++i) {
         if (unescaped[i] != '%') {
@@ -176,6 +220,17 @@ const std::vector<std::string> kNastyNames = {
     "trailing\\",  "-x",           "--mode",     "é ü 画面",       "\\$\\\"\\`",    " lead and trail ",
 };
 
+void WriteProgram(const fs::path& path)
+{
+    fs::create_directories(path.parent_path());
+    WriteFile(path, "#!/bin/sh\n");
+    fs::permissions(path, fs::perms::owner_all);
+}
+
+// Every test looks for the companion in places of its own: beside a running
+// program in the test's folder, where a companion stands, and at an installed
+// path where none does. So no test hangs on the build's programs, and a test
+// may take the companion away.
 class ModeStore : public testing::Test {
 protected:
     void SetUp() override
@@ -185,9 +240,14 @@ protected:
         root_ = pattern;
         configHome_ = root_ / "config";
         xdg_.emplace("XDG_CONFIG_HOME", configHome_.c_str());
+        ownLookup_ = CompanionLookup();
+        WriteProgram(companion());
+        CompanionLookup() = {(root_ / "bin" / "change-resolution").string(),
+                             (root_ / "installed" / "changeres").string()};
     }
     void TearDown() override
     {
+        CompanionLookup() = ownLookup_;
         xdg_.reset();
         std::error_code ignored;
         fs::permissions(autostart(), fs::perms::owner_all, ignored);
@@ -196,10 +256,12 @@ protected:
 
     fs::path autostart() const { return configHome_ / "autostart"; }
     fs::path entry() const { return autostart() / "change-resolution.desktop"; }
+    fs::path companion() const { return root_ / "bin" / "changeres"; }
 
     fs::path root_;
     fs::path configHome_;
     std::optional<ScopedEnv> xdg_;
+    CompanionPlaces ownLookup_;
 };
 
 TEST_F(ModeStore, EntryPathFollowsTheBaseDirectoryRules)
@@ -239,20 +301,102 @@ TEST_F(ModeStore, WritesAnEntryThatRunsTheCompanionsRestoreCommand)
     EXPECT_TRUE(fs::is_directory(autostart())) << "the missing folders are created";
     const std::optional<std::string> text = ReadFile(entry());
     ASSERT_TRUE(text);
-    EXPECT_TRUE(text->starts_with("[Desktop Entry]\n")) << *text;
-    for (const char* line : {"\nType=Application\n", "\nNoDisplay=true\n", "\nX-GNOME-Autostart-enabled=true\n",
-                             "\nName=", "\nComment="})
-        EXPECT_NE(text->find(line), std::string::npos) << line;
-    EXPECT_EQ(DecodeExec(ExecKey(*text)), RestoreArgv(CompanionProgram(), "DUMMY0", "1024x768", "59.940"));
+    const std::map<std::string, std::string> keys = EntryKeys(*text);
+    std::vector<std::string> names;
+    for (const auto& [name, value] : keys)
+        names.push_back(name);
+    EXPECT_EQ(names, (std::vector<std::string>{"Comment", "Exec", "Name", "NoDisplay", "TryExec", "Type",
+                                               "X-GNOME-Autostart-enabled"}));
+    EXPECT_EQ(keys.at("Type"), "Application");
+    EXPECT_EQ(keys.at("NoDisplay"), "true");
+    EXPECT_EQ(keys.at("X-GNOME-Autostart-enabled"), "true");
+    EXPECT_FALSE(keys.at("Name").empty());
+    EXPECT_FALSE(keys.at("Comment").empty());
+    EXPECT_EQ(DecodeString(keys.at("TryExec")), companion().string()) << "a desktop skips the entry without it";
+    EXPECT_EQ(DecodeExec(keys.at("Exec")), RestoreArgv(companion().string(), "DUMMY0", "1024x768", "59.940"));
 }
 
-TEST_F(ModeStore, CompanionIsTheOneBesideTheRunningProgramOrTheInstalledOne)
+TEST_F(ModeStore, TryExecIsTheProgramAsAStringValue)
 {
-    const fs::path beside = fs::read_symlink("/proc/self/exe").parent_path() / "changeres";
-    if (access(beside.c_str(), X_OK) == 0)
-        EXPECT_EQ(CompanionProgram(), beside.string());
-    else
-        EXPECT_EQ(CompanionProgram().front(), '/') << "the installed companion has a full path";
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"/usr/bin/changeres", "/usr/bin/changeres"},
+        {"/opt/back\\slash/changeres", "/opt/back\\\\slash/changeres"},
+        {"/trailing\\", "/trailing\\\\"},
+        {"\\\\", "\\\\\\\\"},
+        {" /lead/blank", "\\s/lead/blank"},
+        {"  two", "\\s two"},
+        {"/two words/ and a trailing blank ", "/two words/ and a trailing blank "},
+        {"/$HOME/`id`/\"q\"/100%/a;b/changeres", "/$HOME/`id`/\"q\"/100%/a;b/changeres"},
+        {"/é ü 画面/changeres", "/é ü 画面/changeres"},
+    };
+    for (const auto& [program, value] : cases) {
+        EXPECT_EQ(StringValue(program), value) << program;
+        const std::optional<std::string> text = AutostartEntryText(kMode, program);
+        ASSERT_TRUE(text) << program;
+        EXPECT_EQ(TryExecOf(*text), program);
+        EXPECT_EQ(DecodeExec(ExecKey(*text)).front(), program);
+    }
+    for (const std::string& program : {std::string("/line\nbreak"), std::string("/tab\there"), std::string("/cr\r"),
+                                       std::string("/nul\0byte", 10), std::string("/bad \xff")}) {
+        EXPECT_EQ(StringValue(program), std::nullopt) << testing::PrintToString(program);
+        EXPECT_EQ(AutostartEntryText(kMode, program), std::nullopt) << testing::PrintToString(program);
+    }
+}
+
+TEST_F(ModeStore, CompanionIsTheOneBesideTheRunningProgramElseTheInstalledOneElseNone)
+{
+    enum class Thing { Nothing, Program, PlainFile, Folder };
+    enum class Found { Beside, Installed, None };
+    struct Case {
+        const char* name;
+        const char* runningFolder;  // empty: the running program is unknown
+        Thing beside;
+        Thing installed;
+        Found expected;
+    };
+    const std::vector<Case> cases = {
+        {"both there", "bin", Thing::Program, Thing::Program, Found::Beside},
+        {"none beside", "bin", Thing::Nothing, Thing::Program, Found::Installed},
+        {"beside cannot run", "bin", Thing::PlainFile, Thing::Program, Found::Installed},
+        {"beside is a folder", "bin", Thing::Folder, Thing::Program, Found::Installed},
+        {"beside cannot stand in an entry", "line\nbreak", Thing::Program, Thing::Program, Found::Installed},
+        {"running program unknown", "", Thing::Nothing, Thing::Program, Found::Installed},
+        {"neither there", "bin", Thing::Nothing, Thing::Nothing, Found::None},
+        {"installed cannot run", "bin", Thing::PlainFile, Thing::PlainFile, Found::None},
+        {"installed is a folder", "bin", Thing::Folder, Thing::Folder, Found::None},
+        {"nothing known", "", Thing::Nothing, Thing::Nothing, Found::None},
+    };
+    const auto place = [](Thing thing, const fs::path& path) {
+        fs::create_directories(path.parent_path());
+        if (thing == Thing::Program)
+            WriteProgram(path);
+        else if (thing == Thing::PlainFile)
+            WriteFile(path, "#!/bin/sh\n");
+        else if (thing == Thing::Folder)
+            fs::create_directories(path);
+    };
+    int number = 0;
+    for (const Case& c : cases) {
+        const fs::path folder = root_ / ("case" + std::to_string(++number));
+        const fs::path beside = folder / c.runningFolder / "changeres";
+        const fs::path installed = folder / "usr" / "bin" / "changeres";
+        if (*c.runningFolder != '\0')
+            place(c.beside, beside);
+        place(c.installed, installed);
+        CompanionLookup() = {*c.runningFolder != '\0' ? (folder / c.runningFolder / "change-resolution").string() : "",
+                             installed.string()};
+        const std::optional<std::string> expected = c.expected == Found::Beside      ? beside.string()
+                                                    : c.expected == Found::Installed ? installed.string()
+                                                                                     : std::optional<std::string>();
+        EXPECT_EQ(CompanionProgram(), expected) << c.name;
+    }
+}
+
+TEST_F(ModeStore, CompanionIsLookedForBesideThisProcessAndWhereTheBuildInstalls)
+{
+    EXPECT_EQ(ownLookup_.runningProgram, fs::read_symlink("/proc/self/exe").string());
+    EXPECT_EQ(ownLookup_.installed.front(), '/') << ownLookup_.installed;
+    EXPECT_TRUE(ownLookup_.installed.ends_with("/changeres")) << ownLookup_.installed;
 }
 
 TEST_F(ModeStore, RefreshIsWrittenAsExactMillihertz)
@@ -290,7 +434,7 @@ TEST_F(ModeStore, NastyOutputNamesArriveIntact)
         ASSERT_TRUE(StoreModeForLogin({name, 1024, 768, 60000})) << name;
         const std::optional<std::string> text = ReadFile(entry());
         ASSERT_TRUE(text);
-        EXPECT_EQ(DecodeExec(ExecKey(*text)), RestoreArgv(CompanionProgram(), name, "1024x768", "60.000")) << name;
+        EXPECT_EQ(DecodeExec(ExecKey(*text)), RestoreArgv(companion().string(), name, "1024x768", "60.000")) << name;
     }
 }
 
@@ -315,6 +459,13 @@ TEST_F(ModeStore, RefusedNameWritesNothingAtAll)
     EXPECT_FALSE(fs::exists(configHome_)) << "not even the folder";
 }
 
+TEST_F(ModeStore, NoCompanionProgramWritesNothingAtAll)
+{
+    fs::remove(companion());
+    EXPECT_FALSE(StoreModeForLogin(kMode));
+    EXPECT_FALSE(fs::exists(configHome_)) << "not even the folder";
+}
+
 TEST_F(ModeStore, ReplacesTheEntryWholeByRename)
 {
     ASSERT_TRUE(StoreModeForLogin(kMode));
@@ -328,7 +479,7 @@ TEST_F(ModeStore, ReplacesTheEntryWholeByRename)
     EXPECT_EQ(ReadFile(oldLink), first);
     const std::optional<std::string> second = ReadFile(entry());
     ASSERT_TRUE(second);
-    EXPECT_EQ(DecodeExec(ExecKey(*second)), RestoreArgv(CompanionProgram(), "DUMMY0", "800x600", "60.317"));
+    EXPECT_EQ(DecodeExec(ExecKey(*second)), RestoreArgv(companion().string(), "DUMMY0", "800x600", "60.317"));
     EXPECT_EQ(FilesIn(autostart()), std::vector<std::string>{"change-resolution.desktop"}) << "no temporary file left";
     EXPECT_EQ(fs::status(entry()).permissions() & fs::perms::all,
               fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read);
@@ -450,6 +601,11 @@ INSTANTIATE_TEST_SUITE_P(
                     return true;
                 }},
         Failure{"write breaks off", true, [](const fs::path&) { return true; }, true},
+        Failure{"companion program is gone", true,
+                [](const fs::path&) {
+                    // The one beside the running program; none is installed.
+                    return fs::remove(fs::path(CompanionLookup().runningProgram).parent_path() / "changeres");
+                }},
         Failure{"folder is read-only", true,
                 [](const fs::path& autostart) {
                     // The superuser writes into read-only folders all the same.
