@@ -57,15 +57,24 @@ std::optional<ModeSetPlan> PlanModeSet(const RandrScreen& screen, const RandrOut
     // The screen must hold every lit CRTC; the others stay where they are.
     std::uint32_t width = screen.minWidth;
     std::uint32_t height = screen.minHeight;
-    const auto cover = [&](int x, int y, int w, int h) {
-        width = std::max<std::uint32_t>(width, static_cast<std::uint32_t>(std::max(0, x + w)));
-        height = std::max<std::uint32_t>(height, static_cast<std::uint32_t>(std::max(0, y + h)));
+    const auto cover = [](std::uint32_t& w, std::uint32_t& h, int x, int y, int crtcWidth, int crtcHeight) {
+        w = std::max<std::uint32_t>(w, static_cast<std::uint32_t>(std::max(0, x + crtcWidth)));
+        h = std::max<std::uint32_t>(h, static_cast<std::uint32_t>(std::max(0, y + crtcHeight)));
     };
     for (const RandrCrtc& other : screen.crtcs)
         if (other.id != crtc->id && other.mode != 0)
-            cover(other.x, other.y, other.width, other.height);
+            cover(width, height, other.x, other.y, other.width, other.height);
+    // While the CRTC changes, the screen must hold it both as it is and as it
+    // will be; a screen larger than its CRTCs need not stay so.
+    std::uint32_t duringWidth = width;
+    std::uint32_t duringHeight = height;
+    if (crtc->mode != 0)
+        cover(duringWidth, duringHeight, crtc->x, crtc->y, crtc->width, crtc->height);
     const bool turned = sideways(plan.crtcAfter.rotation);
-    cover(plan.crtcAfter.x, plan.crtcAfter.y, turned ? mode.height : mode.width, turned ? mode.width : mode.height);
+    cover(width, height, plan.crtcAfter.x, plan.crtcAfter.y, turned ? mode.height : mode.width,
+          turned ? mode.width : mode.height);
+    duringWidth = std::max(duringWidth, width);
+    duringHeight = std::max(duringHeight, height);
     if (width > screen.maxWidth || height > screen.maxHeight)
         return std::nullopt;
 
@@ -75,8 +84,10 @@ std::optional<ModeSetPlan> PlanModeSet(const RandrScreen& screen, const RandrOut
     const auto sized = [&](std::uint32_t w, std::uint32_t h) {
         return density.sized(static_cast<std::uint16_t>(w), static_cast<std::uint16_t>(h));
     };
-    plan.screenAfter = sized(width, height);
-    plan.screenDuring =
-        sized(std::max<std::uint32_t>(width, screen.width), std::max<std::uint32_t>(height, screen.height));
+    const auto asNow = [&](std::uint32_t w, std::uint32_t h) {
+        return w == screen.width && h == screen.height ? plan.screenBefore : sized(w, h);
+    };
+    plan.screenAfter = asNow(width, height);
+    plan.screenDuring = asNow(duringWidth, duringHeight);
     return plan;
 }

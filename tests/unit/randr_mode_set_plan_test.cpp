@@ -192,6 +192,20 @@ TEST(RandrModeSetPlan, ScreenHoldsEveryLitCrtcWithTheNewMode)
     }
 }
 
+TEST(RandrModeSetPlan, AScreenLargerThanItsCrtcsIsNotGrownBeyondWhatTheyNeed)
+{
+    RandrScreen screen = ThreeOutputs();
+    Light(screen, kCrtcA, kEdp, k1024x768, 0, 0);
+    screen.width = 2560;  // as after "xrandr --fb 2560x800"
+    screen.height = 800;
+
+    const std::optional<ModeSetPlan> plan = Plan(screen, kEdp, k1600x1200);
+    ASSERT_TRUE(plan);
+    // Holding the old screen and the new mode at once would need 2560x1200.
+    EXPECT_EQ(plan->screenDuring, Sized(1600, 1200));
+    EXPECT_EQ(plan->screenAfter, Sized(1600, 1200));
+}
+
 TEST(RandrModeSetPlan, ScreenNeverGoesBelowItsSmallestSize)
 {
     RandrScreen screen = ThreeOutputs();
