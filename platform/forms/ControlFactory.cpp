@@ -23,7 +23,9 @@ TControl& CreateComboBox(TForm& form, const ControlProperties& row)
     // something this layer offers, so a layout that asks for it is refused.
     if (row.Sorted)
         throw Exception(AnsiString("Sorted lists are not supported: ") + row.Name);
-    return *new TComboBox(&form, row.Style);
+    auto* comboBox = new TComboBox(&form, row.Style);
+    comboBox->SetItemHeight(row.ItemHeight);
+    return *comboBox;
 }
 
 TControl& CreateButton(TForm& form, const ControlProperties& row)

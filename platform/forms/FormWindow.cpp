@@ -6,6 +6,9 @@
 
 #include <QCloseEvent>
 #include <QGuiApplication>
+#include <QHideEvent>
+#include <QMoveEvent>
+#include <QResizeEvent>
 #include <QScreen>
 
 #include <algorithm>
@@ -59,12 +62,47 @@ TForm::Window::Window(const FormProperties& properties)
 
 void TForm::Window::showAsPlaced()
 {
-    if (!shownBefore_ && position_ == TPosition::poScreenCenter)
-        centreOnPrimaryScreen();
+    const bool centring = !shownBefore_ && position_ == TPosition::poScreenCenter;
     shownBefore_ = true;
+    // The frame that a window manager puts around the window is known only
+    // once the window is mapped and reparented: until then the window is
+    // centred by its client area, and centred again by its frame as soon as
+    // the frame is known, which may be at once or at a later move.
+    if (centring)
+        centreOnPrimaryScreen();
+    awaitingFrame_ = centring;
     show();
+    centreOnceFramed();
     raise();
     activateWindow();
+}
+
+void TForm::Window::centreOnceFramed()
+{
+    if (!awaitingFrame_ || frameGeometry().size() == size())
+        return;
+    awaitingFrame_ = false;
+    centreOnPrimaryScreen();
+}
+
+void TForm::Window::moveEvent(QMoveEvent* event)
+{
+    QWidget::moveEvent(event);
+    centreOnceFramed();
+}
+
+void TForm::Window::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    centreOnceFramed();
+}
+
+void TForm::Window::hideEvent(QHideEvent* event)
+{
+    QWidget::hideEvent(event);
+    // Minimising is no new showing; hiding the window ends its first one.
+    if (!event->spontaneous())
+        awaitingFrame_ = false;
 }
 
 void TForm::Window::centreOnPrimaryScreen()

@@ -20,12 +20,19 @@ struct TForm::Window final : public QWidget {
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void centreOnPrimaryScreen();
+    void centreOnceFramed();
 
     TPosition position_;
     bool shownBefore_ = false;
+    // Set from the first showing of a centred window until its frame is
+    // known and the window centred by it.
+    bool awaitingFrame_ = false;
 };
 
 // The widget that a control of form is placed in; null without a form.

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QEventLoop>
 #include <QMessageBox>
+#include <QStringDecoder>
 
 #include <algorithm>
 
@@ -24,10 +25,17 @@ struct TApplication::Toolkit {
     }
 
     // Forms are laid out in pixels as they stand, whatever the screen's dots
-    // per inch, so the toolkit must not scale them. It reads this setting
-    // once, as it starts: hence a member before the application's.
+    // per inch, so the toolkit must not scale them. It reads these settings
+    // once, as it starts: hence a member before the application's. A scale
+    // factor set by hand applies even with scaling turned off, so those go.
     struct UnscaledLayout {
-        UnscaledLayout() { qputenv("QT_ENABLE_HIGHDPI_SCALING", "0"); }
+        UnscaledLayout()
+        {
+            qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
+            for (const char* setting : {"QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS", "QT_AUTO_SCREEN_SCALE_FACTOR",
+                                        "QT_USE_PHYSICAL_DPI", "QT_SCALE_FACTOR_ROUNDING_POLICY"})
+                qunsetenv(setting);
+        }
     } unscaledLayout;
 
     QApplication application;
@@ -116,10 +124,25 @@ AnsiString TApplication::DefaultTitle(const AnsiString& executablePath)
     const std::size_t slash = executablePath.find_last_of('/');
     AnsiString title = slash == AnsiString::npos ? executablePath : executablePath.substr(slash + 1);
     title.erase(std::min(title.find('.'), title.size()));
-    for (std::size_t i = 1; i < title.size(); ++i)
-        if (title[i] >= 'A' && title[i] <= 'Z')
-            title[i] = static_cast<char>(title[i] - 'A' + 'a');
-    return title;
+
+    // File names on this platform are UTF-8; a name that is not keeps its
+    // bytes, and only its ASCII letters are lowered. A leading byte order
+    // mark is part of the name, not a mark to drop.
+    QStringDecoder decoder(QStringConverter::Utf8,
+                           QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
+    const QString text = decoder(QByteArrayView(title.data(), static_cast<qsizetype>(title.size())));
+    if (decoder.hasError()) {
+        for (std::size_t i = 1; i < title.size(); ++i)
+            if (title[i] >= 'A' && title[i] <= 'Z')
+                title[i] = static_cast<char>(title[i] - 'A' + 'a');
+        return title;
+    }
+    if (text.isEmpty())
+        return title;
+    // The first character is the first code point, which may take two
+    // UTF-16 units.
+    const qsizetype first = text.front().isHighSurrogate() && text.size() > 1 ? 2 : 1;
+    return ToAnsiString(text.first(first) + text.sliced(first).toLower());
 }
 
 void TApplication::formCreated(TForm* form)

@@ -57,7 +57,8 @@ public:
     // the message is not empty and its last byte is above '.'.
     static AnsiString ErrorText(const AnsiString& message);
     // The default title for an executable: its file name up to the first full
-    // stop, every letter after the first in lower case.
+    // stop, every letter after the first character in lower case, by
+    // Unicode's rules for a UTF-8 name and by ASCII's for any other.
     static AnsiString DefaultTitle(const AnsiString& executablePath);
 
     struct Toolkit;

@@ -2,8 +2,10 @@
 
 #include "platform/forms/ComboBoxStrings.h"
 #include "platform/forms/ControlNative.h"
+#include "platform/forms/FixedRowHeightDelegate.h"
 #include "platform/forms/FormWindow.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 
 namespace {
@@ -18,7 +20,15 @@ QComboBox* NewComboBox(TForm* form, TComboBoxStyle style)
     // Typed text never becomes a line of its own.
     comboBox->setInsertPolicy(QComboBox::NoInsert);
     comboBox->setEditable(style == TComboBoxStyle::csDropDown);
+    // Replaces the toolkit's own delegate, which differs from the plain one
+    // only in drawing separator lines, which these lists never hold.
+    comboBox->setItemDelegate(new FixedRowHeightDelegate(comboBox));
     return comboBox;
+}
+
+FixedRowHeightDelegate* RowDelegateOf(const QComboBox& comboBox)
+{
+    return dynamic_cast<FixedRowHeightDelegate*>(comboBox.itemDelegate());
 }
 
 } // namespace
@@ -61,6 +71,26 @@ void TComboBox::SetStyle(TComboBoxStyle style)
 int TComboBox::DropDownCount() const
 {
     return NativeWidget<QComboBox>(*this).maxVisibleItems();
+}
+
+int TComboBox::ItemHeight() const
+{
+    const FixedRowHeightDelegate* delegate = RowDelegateOf(NativeWidget<QComboBox>(*this));
+    return delegate != nullptr ? delegate->rowHeight() : 0;
+}
+
+void TComboBox::SetItemHeight(int height)
+{
+    if (height <= 0)
+        return;
+    QComboBox& comboBox = NativeWidget<QComboBox>(*this);
+    FixedRowHeightDelegate* delegate = RowDelegateOf(comboBox);
+    if (delegate == nullptr) {
+        delegate = new FixedRowHeightDelegate(&comboBox);
+        comboBox.setItemDelegate(delegate);
+    }
+    delegate->setRowHeight(height);
+    comboBox.view()->doItemsLayout();
 }
 
 void TComboBox::SetLineLimit(int lines)

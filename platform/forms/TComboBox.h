@@ -26,6 +26,11 @@ public:
     void SetStyle(TComboBoxStyle style);
     // How many lines the opened list shows before it scrolls.
     int DropDownCount() const;
+    // The height in pixels of each line of the opened list; 0 until one is
+    // set, while the lines are as tall as the style makes them. A height
+    // that is not positive is ignored.
+    int ItemHeight() const;
+    void SetItemHeight(int height);
 
     // Every list refuses lines beyond this many (negative: no limit, the
     // default). Lets tests see what happens when a list refuses a line.

@@ -2,7 +2,8 @@
 what they show with tools we did not write.
 
 Tests run under tools/test-display, which sets DISPLAY to a private server
-with no window manager; CHANGE_RESOLUTION_BIN_DIR names the folder holding
+with no window manager (WindowManager starts one for a test that needs it);
+CHANGE_RESOLUTION_BIN_DIR names the folder holding
 the built programs. Windows are found and driven with xdotool, measured with
 xwininfo, read with xprop and photographed with ImageMagick.
 """
@@ -12,6 +13,7 @@ import ctypes
 import os
 import re
 import select
+import shutil
 import subprocess
 import tempfile
 import time
@@ -118,6 +120,32 @@ class Window:
         return Geometry(field("Absolute upper-left X"), field("Absolute upper-left Y"), field("Width"),
                         field("Height"), "Map State: IsViewable" in text)
 
+    def outer_geometry(self):
+        """The window as it stands on the screen with its border: the corner
+        outside the border, and the size with the border on both sides."""
+        text = run("xwininfo", "-id", str(self.id))
+
+        def field(name):
+            return int(re.search(rf"{name}:\s+(-?\d+)", text).group(1))
+
+        border = field("Border width")
+        return Geometry(field("Absolute upper-left X"), field("Absolute upper-left Y"),
+                        field("Width") + 2 * border, field("Height") + 2 * border, "Map State: IsViewable" in text)
+
+    def parent(self):
+        """The window's parent, or None for the root window."""
+        match = re.search(r"Parent window id: (0x[0-9a-f]+)", run("xwininfo", "-tree", "-id", str(self.id)))
+        parent = int(match.group(1), 16) if match else 0
+        return Window(parent) if parent else None
+
+    def top_level(self):
+        """The child of the root window that holds this window: the window
+        manager's frame once it has reparented the window, else the window."""
+        window, parent = self, self.parent()
+        while parent is not None and parent.parent() is not None:
+            window, parent = parent, parent.parent()
+        return window
+
     def property(self, name):
         """xprop's text for one property, after its name and type; None when
         the window does not have it."""
@@ -140,7 +168,7 @@ class Window:
         text = self.property("WM_NORMAL_HINTS") or ""
 
         def size(kind):
-            match = re.search(rf"program specified {kind} size: (\d+) by (\d+)", text)
+            match = re.search(rf"program \w+ {kind} size: (\d+) by (\d+)", text)
             return (int(match.group(1)), int(match.group(2))) if match else None
 
         return SizeHints(size("minimum"), size("maximum"))
@@ -383,6 +411,14 @@ def _xlib():
     lib.XConnectionNumber.argtypes = [ctypes.c_void_p]
     lib.XFetchName.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.POINTER(ctypes.c_char_p)]
     lib.XFree.argtypes = [ctypes.c_void_p]
+    lib.XCreateSimpleWindow.restype = ctypes.c_ulong
+    lib.XCreateSimpleWindow.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int, ctypes.c_uint,
+                                        ctypes.c_uint, ctypes.c_uint, ctypes.c_ulong, ctypes.c_ulong]
+    lib.XMapWindow.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+    lib.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
+    lib.XQueryTree.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.POINTER(ctypes.c_ulong),
+                               ctypes.POINTER(ctypes.c_ulong), ctypes.POINTER(ctypes.c_void_p),
+                               ctypes.POINTER(ctypes.c_uint)]
     # Xlib's own error handler ends the process, for instance when a window
     # goes before its name is read; these helpers take such errors in stride.
     lib.XSetErrorHandler(_ignore_x_errors)
@@ -412,6 +448,78 @@ def send_delete_window(window_id):
         lib.XFlush(display)
     finally:
         lib.XCloseDisplay(display)
+
+
+def _parent_of(lib, display, window):
+    root, parent, children, count = ctypes.c_ulong(), ctypes.c_ulong(), ctypes.c_void_p(), ctypes.c_uint()
+    if not lib.XQueryTree(display, window, ctypes.byref(root), ctypes.byref(parent), ctypes.byref(children),
+                          ctypes.byref(count)):
+        return None
+    if children:
+        lib.XFree(children)
+    return parent.value
+
+
+def wait_until_windows_are_framed(timeout=10.0):
+    """Maps a window of its own and waits until a window manager has put it
+    in a frame; the window goes when this returns."""
+    lib = _xlib()
+    display = _open_display(lib)
+    try:
+        root = lib.XDefaultRootWindow(display)
+        window = lib.XCreateSimpleWindow(display, root, 0, 0, 10, 10, 0, 0, 0)
+        lib.XMapWindow(display, window)
+        lib.XSync(display, False)
+        wait_until(lambda: _parent_of(lib, display, window) not in (None, root), timeout, interval=0.05,
+                   what="a window manager's frame")
+    finally:
+        lib.XCloseDisplay(display)
+
+
+class WindowManager:
+    """twm, a small window manager, on the test display while the object
+    lives: windows get frames and title bars, as on a desktop."""
+
+    # Windows that ask for no place are placed at once, instead of waiting
+    # for a person to place them with the pointer.
+    CONFIG = "RandomPlacement\n"
+
+    def __init__(self):
+        self._folder = tempfile.TemporaryDirectory(prefix="e2e-twm.")
+        config = os.path.join(self._folder.name, "twmrc")
+        with open(config, "w") as file:
+            file.write(self.CONFIG)
+        if shutil.which("twm") is None:
+            raise RuntimeError("twm is missing; tools/install-deps --test installs it")
+        # twm reports each font set it lacks, at length.
+        self.process = subprocess.Popen(["twm", "-f", config], stdin=subprocess.DEVNULL,
+                                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        try:
+            wait_until_windows_are_framed()
+        except BaseException:
+            self.close()
+            raise
+        if self.process.poll() is not None:
+            self.close()
+            raise RuntimeError(f"twm ended ({self.process.returncode}) as it started")
+
+    def close(self):
+        """Stops the window manager, by its process id."""
+        if self.process.poll() is None:
+            self.process.terminate()
+            try:
+                self.process.wait(timeout=10)
+            except subprocess.TimeoutExpired:
+                self.process.kill()
+                self.process.wait()
+        self._folder.cleanup()
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exc):
+        self.close()
+        return False
 
 
 class MapWatcher:

@@ -1,7 +1,10 @@
 """The real program's window on a private X server: where it opens, what it
 tells the window manager, how the keyboard reaches its list, what the list
-shows, and how the program ends when the window is closed."""
+shows, and how the program ends when the window is closed; that neither the
+toolkit's scaling variables nor its command-line options change the window;
+and what the program does with no display server to reach."""
 
+import os
 import re
 import unittest
 
@@ -31,10 +34,7 @@ class TheOpenWindow(unittest.TestCase):
         cls.program.__exit__(None, None, None)
 
     def test_is_centred_on_the_screen_with_its_client_size(self):
-        width, height = desktop.screen_size()
-        self.assertEqual(desktop.wait_until(lambda: self.window.geometry(), what="the geometry"),
-                         desktop.Geometry((width - CLIENT_SIZE[0]) // 2, (height - CLIENT_SIZE[1]) // 2,
-                                          *CLIENT_SIZE, viewable=True))
+        self.assertEqual(desktop.wait_until(lambda: self.window.geometry(), what="the geometry"), centred_client())
 
     def test_is_captioned_change_resolution_and_nothing_more(self):
         self.assertEqual(self.window.text_property("WM_NAME"), "Change Resolution")
@@ -59,17 +59,111 @@ class TheOpenWindow(unittest.TestCase):
         self.assertEqual(self.window.pid(), self.program.process.pid)
 
 
+def centred_client():
+    """The client area's geometry when the window is centred, with no frame."""
+    width, height = desktop.screen_size()
+    return desktop.Geometry((width - CLIENT_SIZE[0]) // 2, (height - CLIENT_SIZE[1]) // 2, *CLIENT_SIZE,
+                            viewable=True)
+
+
+def primary_output():
+    """The name of the test display's primary output, as xrandr reports it."""
+    return re.search(r"^(\S+) connected primary", desktop.run("xrandr"), re.M).group(1)
+
+
 class TheWindowOnADenseScreen(unittest.TestCase):
     """The layout is in pixels as they stand: a screen that says it has twice
-    the usual dots per inch changes nothing."""
+    the usual dots per inch changes nothing, and neither do the toolkit's own
+    scaling variables."""
 
     def test_keeps_its_size_in_pixels(self):
         with desktop.x_resources("Xft.dpi: 192\n"), desktop.Program() as program:
             window = program.wait_for_window()
-            width, height = desktop.screen_size()
-            self.assertEqual(window.geometry(),
-                             desktop.Geometry((width - CLIENT_SIZE[0]) // 2, (height - CLIENT_SIZE[1]) // 2,
-                                              *CLIENT_SIZE, viewable=True))
+            self.assertEqual(window.geometry(), centred_client())
+
+    def test_keeps_its_size_in_pixels_whatever_the_scaling_variables_say(self):
+        cases = [("QT_SCALE_FACTOR", "2"), ("QT_SCREEN_SCALE_FACTORS", "2"),
+                 ("QT_SCREEN_SCALE_FACTORS", f"{primary_output()}=2"), ("QT_AUTO_SCREEN_SCALE_FACTOR", "2"),
+                 ("QT_USE_PHYSICAL_DPI", "2"), ("QT_ENABLE_HIGHDPI_SCALING", "2")]
+        for name, value in cases:
+            with self.subTest(f"{name}={value}"), desktop.Program(env={**os.environ, name: value}) as program:
+                window = program.wait_for_window()
+                self.assertEqual(window.geometry(), centred_client())
+
+
+class TheCommandLine(unittest.TestCase):
+    """The program reads no command line: the arguments by which the toolkit
+    would take a title, a place, a style, a layout direction or another
+    display server change nothing, and the window looks as it does without
+    them."""
+
+    CASES = (
+        ["-qwindowtitle", "Hijacked", "-qwindowgeometry", "100x50+0+0"],
+        ["-reverse"],
+        ["--reverse"],
+        ["-style", "windows"],
+        ["-style=windows"],
+        ["-platform", "offscreen"],
+        ["-display", ":4242"],
+        ["-name", "hijacked", "-title", "Hijacked"],
+    )
+
+    @classmethod
+    def setUpClass(cls):
+        cls.pictures = desktop.Pictures()
+        desktop.park_pointer()
+        with desktop.Program() as program:
+            window = program.wait_for_window()
+            cls.wm_class = window.property("WM_CLASS")
+            cls.plain = cls.pictures.path("no-arguments")
+            desktop.wait_until(window.has_input_focus, what="the input focus")
+            window.settled_screenshot(cls.plain)
+
+    def test_the_programs_name_is_still_its_own(self):
+        self.assertEqual(self.wm_class, '"change-resolution", "change-resolution"')
+
+    def test_toolkit_arguments_change_nothing(self):
+        for number, args in enumerate(self.CASES):
+            with self.subTest(" ".join(args)), desktop.Program(args=args) as program:
+                window = program.wait_for_window()
+                self.assertEqual(window.text_property("WM_NAME"), "Change Resolution")
+                self.assertEqual(window.text_property("_NET_WM_NAME"), "Change Resolution")
+                self.assertEqual(window.geometry(), centred_client())
+                self.assertEqual(window.property("WM_CLASS"), self.wm_class)
+                picture = self.pictures.path(f"arguments-{number}")
+                desktop.wait_until(window.has_input_focus, what="the input focus")
+                window.settled_screenshot(picture)
+                self.assertEqual(desktop.pixels_differing(picture, self.plain), 0, "the window looks different")
+                window.close()
+                self.assertEqual(program.wait_for_exit(), 0)
+
+
+class WithoutADisplayServer(unittest.TestCase):
+    """With no display server to show the window on, the program says so on
+    one line and ends with exit code 0, as after any other error."""
+
+    CASES = (
+        ("no DISPLAY", {"DISPLAY": None}),
+        ("DISPLAY with no server behind it", {"DISPLAY": ":4242"}),
+        ("the X platform asked for, with no DISPLAY", {"DISPLAY": None, "QT_QPA_PLATFORM": "xcb"}),
+        ("Wayland asked for, with no compositor named", {"DISPLAY": None, "WAYLAND_DISPLAY": None,
+                                                         "QT_QPA_PLATFORM": "wayland"}),
+    )
+
+    def test_says_so_on_one_line_and_exits_with_0(self):
+        self.assertFalse(os.path.exists("/tmp/.X11-unix/X4242"), "a server answers on :4242")
+        for name, changes in self.CASES:
+            env = dict(os.environ)
+            for variable, value in changes.items():
+                if value is None:
+                    env.pop(variable, None)
+                else:
+                    env[variable] = value
+            with self.subTest(name), desktop.Program(env=env) as program:
+                self.assertEqual(program.wait_for_exit(timeout=20), 0)
+                out, err = program.output()
+                self.assertEqual(out, "")
+                self.assertRegex(err, r"\Achange-resolution: cannot reach a display server\b[^\n]*\n\Z")
 
 
 class TheListAtStart(unittest.TestCase):

@@ -139,6 +139,65 @@ INSTANTIATE_TEST_SUITE_P(Lines, OpenedList,
                                          OpenedListCase{"many", 40, 8}),
                          [](const testing::TestParamInfo<OpenedListCase>& info) { return info.param.name; });
 
+struct ItemHeightCase {
+    const char* name;
+    int itemHeight;
+};
+
+class OpenedListRows : public testing::TestWithParam<ItemHeightCase> {};
+
+TEST_P(OpenedListRows, AreAsTallAsTheLayoutsItemHeight)
+{
+    const int itemHeight = GetParam().itemHeight;
+    FormLayout layout = listLayout;
+    layout.Form.Name = "RowsForm";
+    layout.Controls[0].ItemHeight = itemHeight;
+    TForm form(nullptr, layout);
+    auto* list = form.Find<TComboBox>("ComboBox1");
+    for (int i = 0; i < 12; ++i)
+        list->Items->Add("1024x768, 32 Bits, " + std::to_string(60 + i) + " Hz");
+    list->SetItemIndex(3);
+    QComboBox* native = nullptr;
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (window->objectName() == "RowsForm")
+            native = window->findChild<QComboBox*>("ComboBox1");
+    ASSERT_NE(native, nullptr);
+    form.Show();
+
+    native->showPopup();
+    const QAbstractItemView* view = native->view();
+    std::vector<int> rowHeights;
+    std::vector<int> drawnHeights;
+    for (const int row : {0, 3, 11}) {
+        rowHeights.push_back(view->sizeHintForRow(row));
+        drawnHeights.push_back(view->visualRect(view->model()->index(row, 0)).height());
+    }
+    const int shown = view->viewport()->height() / itemHeight;
+    native->hidePopup();
+
+    EXPECT_EQ(rowHeights, std::vector<int>(3, itemHeight));
+    EXPECT_EQ(drawnHeights, std::vector<int>(3, itemHeight));
+    EXPECT_EQ(shown, 8) << "eight lines of that height, then it scrolls";
+    EXPECT_EQ(list->ItemHeight(), itemHeight);
+}
+
+TEST_F(ComboBoxLines, AnItemHeightThatIsNotPositiveIsIgnored)
+{
+    list->Items->Add("a");
+    list->SetItemHeight(20);
+
+    list->SetItemHeight(0);
+    list->SetItemHeight(-5);
+
+    EXPECT_EQ(list->ItemHeight(), 20);
+    EXPECT_EQ(native->view()->sizeHintForRow(0), 20);
+}
+
+INSTANTIATE_TEST_SUITE_P(Heights, OpenedListRows,
+                         testing::Values(ItemHeightCase{"the_main_windows", 13}, ItemHeightCase{"taller", 24},
+                                         ItemHeightCase{"shorter", 10}),
+                         [](const testing::TestParamInfo<ItemHeightCase>& info) { return info.param.name; });
+
 struct LimitCase {
     const char* name;
     int limit;

@@ -20,6 +20,7 @@
 #include <QTimer>
 
 #include <functional>
+#include <stdexcept>
 #include <vector>
 
 namespace {
@@ -139,6 +140,31 @@ TEST(WinMain, ShowsAnErrorAtStartUpAndReturnsZeroWithoutAMainWindow)
     EXPECT_FALSE(closer.gaveUp()) << "the message loop ran after the error";
     ASSERT_EQ(closer.boxes().size(), 1u);
     ExpectErrorBox(closer.boxes()[0], "Unable to insert a line.");
+    EXPECT_EQ(Form1, nullptr);
+    EXPECT_EQ(Application->MainForm(), nullptr);
+}
+
+// A display whose every query raises a C++ exception that is none of the
+// framework's, as a fault below the window's code would.
+class ThrowingDisplay final : public DisplayBackend {
+public:
+    BOOL enumerate(const char*, DWORD, DEVMODEA&) override { throw std::runtime_error("the display went away"); }
+    LONG change(DEVMODEA*, DWORD) override { return DISP_CHANGE_FAILED; }
+};
+
+TEST(WinMain, ShowsAnEmptyErrorBoxForAnExceptionOfAnotherKindAtStartUpAndReturnsZero)
+{
+    ASSERT_EQ(Application->MainForm(), nullptr) << "a form of an earlier test is still alive";
+    ThrowingDisplay display;
+    ScopedDisplayBackend guard(display);
+    ModalBoxCloser closer;
+    char commandLine[] = "";
+
+    EXPECT_EQ(WinMain(nullptr, nullptr, commandLine, 1), 0);
+
+    EXPECT_FALSE(closer.gaveUp()) << "the message loop ran after the error";
+    ASSERT_EQ(closer.boxes().size(), 1u);
+    ExpectErrorBox(closer.boxes()[0], "");
     EXPECT_EQ(Form1, nullptr);
     EXPECT_EQ(Application->MainForm(), nullptr);
 }

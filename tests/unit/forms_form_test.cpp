@@ -41,14 +41,18 @@ struct CentringCase {
     const char* name;
     int clientWidth;
     int clientHeight;
-    // The expected offset from the screen's top left corner, from its size.
-    int (*left)(int screenWidth);
-    int (*top)(int screenHeight);
+    // The expected offset of the frame from the screen's top left corner,
+    // from the screen's size and the frame's.
+    int (*left)(int screenWidth, int frameWidth);
+    int (*top)(int screenHeight, int frameHeight);
 };
 
 class Centring : public testing::TestWithParam<CentringCase> {};
 
-TEST_P(Centring, PutsTheWindowInTheMiddleRoundedTowardZeroAndNeverAboveOrLeftOfTheScreen)
+// The offscreen platform gives each window a frame, which it knows only once
+// the window is shown, as a window manager's frame is known only once the
+// window is mapped.
+TEST_P(Centring, PutsTheFrameInTheMiddleRoundedTowardZeroAndNeverAboveOrLeftOfTheScreen)
 {
     const CentringCase& c = GetParam();
     TForm form(nullptr, {.Form = Properties(c.clientWidth, c.clientHeight), .Controls = {}});
@@ -56,16 +60,23 @@ TEST_P(Centring, PutsTheWindowInTheMiddleRoundedTowardZeroAndNeverAboveOrLeftOfT
 
     form.Show();
 
-    EXPECT_EQ(TestWindow().pos(), screen.topLeft() + QPoint(c.left(screen.width()), c.top(screen.height())));
+    const QRect frame = TestWindow().frameGeometry();
+    ASSERT_GT(frame.width(), c.clientWidth) << "the platform gives the window no frame";
+    EXPECT_EQ(frame.topLeft(),
+              screen.topLeft() + QPoint(c.left(screen.width(), frame.width()), c.top(screen.height(), frame.height())));
+    EXPECT_EQ(TestWindow().size(), QSize(c.clientWidth, c.clientHeight));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Sizes, Centring,
-    testing::Values(CentringCase{"even_margins", 290, 82, [](int w) { return (w - 290) / 2; },
-                                 [](int h) { return (h - 82) / 2; }},
-                    CentringCase{"odd_margins_round_down", 291, 83, [](int w) { return (w - 291) / 2; },
-                                 [](int h) { return (h - 83) / 2; }},
-                    CentringCase{"larger_than_the_screen", 5000, 4000, [](int) { return 0; }, [](int) { return 0; }}),
+    testing::Values(CentringCase{"even_margins", 290, 82, [](int s, int f) { return (s - f) / 2; },
+                                 [](int s, int f) { return (s - f) / 2; }},
+                    CentringCase{"odd_margins_round_down", 291, 83, [](int s, int f) { return (s - f) / 2; },
+                                 [](int s, int f) { return (s - f) / 2; }},
+                    CentringCase{"wider_than_the_screen", 5000, 82, [](int, int) { return 0; },
+                                 [](int s, int f) { return (s - f) / 2; }},
+                    CentringCase{"larger_than_the_screen", 5000, 4000, [](int, int) { return 0; },
+                                 [](int, int) { return 0; }}),
     [](const testing::TestParamInfo<CentringCase>& info) { return info.param.name; });
 
 TEST(FormPosition, ADesignedFormStaysWhereItsLayoutPutsIt)

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QFontDatabase>
@@ -132,6 +133,12 @@ TEST_F(MainWindow, ControlsHaveTheirCaptionsAlignmentAndStyles)
     EXPECT_EQ(form->ComboBox1->Style(), TComboBoxStyle::csDropDownList);
     EXPECT_EQ(comboBox->maxVisibleItems(), 8);
     EXPECT_EQ(form->ComboBox1->DropDownCount(), 8);
+    form->Show();
+    comboBox->showPopup();
+    const int rowHeight = comboBox->view()->sizeHintForRow(0);
+    comboBox->hidePopup();
+    EXPECT_EQ(rowHeight, 13) << "the layout's item height";
+    EXPECT_EQ(form->ComboBox1->ItemHeight(), 13);
 
     EXPECT_EQ(button->text(), "Change");
     EXPECT_EQ(form->Button1->Caption(), "Change");
@@ -184,10 +191,16 @@ TEST_F(MainWindow, IsCentredOnThePrimaryScreenOnItsFirstShowingOnly)
     EXPECT_EQ(window->pos(), QPoint(192, 107)) << "the layout's place until it is shown";
 
     form->Show();
-    EXPECT_EQ(window->frameGeometry().topLeft(),
-              screen.topLeft() + QPoint((screen.width() - 290) / 2, (screen.height() - 82) / 2));
+    const QRect frame = window->frameGeometry();
+    EXPECT_GT(frame.height(), 82) << "the offscreen platform frames its windows";
+    EXPECT_EQ(frame.topLeft(),
+              screen.topLeft() + QPoint((screen.width() - frame.width()) / 2, (screen.height() - frame.height()) / 2))
+        << "the frame is centred, not the client area";
+    EXPECT_EQ(window->size(), QSize(290, 82));
 
     window->move(10, 20);
+    QApplication::processEvents();
+    EXPECT_EQ(window->pos(), QPoint(10, 20)) << "a move after the first placement stays";
     form->Close();
     EXPECT_FALSE(form->Visible());
     form->Show();

@@ -1,0 +1,70 @@
+#include "platform/forms/DisplayServer.h"
+
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+#include <string_view>
+
+namespace {
+
+bool IsSet(const char* value)
+{
+    return value != nullptr && *value != '\0';
+}
+
+bool CanShowWindowsOn(std::string_view platform, const DisplayEnvironment& environment,
+                      const std::function<bool(const char*)>& xServerAnswers)
+{
+    // A platform's options follow its name after a colon, as in "xcb:nograb".
+    const std::string_view name = platform.substr(0, platform.find(':'));
+    if (name == "xcb")
+        return IsSet(environment.display) && xServerAnswers(environment.display);
+    if (name.starts_with("wayland"))
+        return IsSet(environment.waylandDisplay) || IsSet(environment.waylandSocket);
+    return true;
+}
+
+} // namespace
+
+bool CanReachDisplayServer(const DisplayEnvironment& environment,
+                           const std::function<bool(const char* display)>& xServerAnswers)
+{
+    // The toolkit tries the platforms that QT_QPA_PLATFORM lists, separated by
+    // semicolons; without it, Wayland when a Wayland session or compositor is
+    // named, then X.
+    std::string_view platforms = IsSet(environment.platform) ? environment.platform : "";
+    if (platforms.empty()) {
+        const bool wayland = IsSet(environment.waylandDisplay) || IsSet(environment.waylandSocket) ||
+                             (environment.sessionType != nullptr && std::string_view(environment.sessionType) == "wayland");
+        platforms = wayland ? "wayland;xcb" : "xcb";
+    }
+    while (true) {
+        const std::size_t end = platforms.find(';');
+        if (CanShowWindowsOn(platforms.substr(0, end), environment, xServerAnswers))
+            return true;
+        if (end == std::string_view::npos)
+            return false;
+        platforms.remove_prefix(end + 1);
+    }
+}
+
+bool CanReachDisplayServer()
+{
+    const DisplayEnvironment environment{
+        .platform = std::getenv("QT_QPA_PLATFORM"),
+        .display = std::getenv("DISPLAY"),
+        .waylandDisplay = std::getenv("WAYLAND_DISPLAY"),
+        .waylandSocket = std::getenv("WAYLAND_SOCKET"),
+        .sessionType = std::getenv("XDG_SESSION_TYPE"),
+    };
+    return CanReachDisplayServer(environment, XServerAnswers);
+}
+
+bool XServerAnswers(const char* display)
+{
+    xcb_connection_t* connection = xcb_connect(display, nullptr);
+    const bool answered = xcb_connection_has_error(connection) == 0;
+    // A connection that failed is still an object to free.
+    xcb_disconnect(connection);
+    return answered;
+}
