@@ -415,6 +415,7 @@ def _xlib():
     lib.XCreateSimpleWindow.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int, ctypes.c_uint,
                                         ctypes.c_uint, ctypes.c_uint, ctypes.c_ulong, ctypes.c_ulong]
     lib.XMapWindow.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+    lib.XUnmapWindow.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
     lib.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
     lib.XQueryTree.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.POINTER(ctypes.c_ulong),
                                ctypes.POINTER(ctypes.c_ulong), ctypes.POINTER(ctypes.c_void_p),
@@ -460,7 +461,7 @@ def _parent_of(lib, display, window):
     return parent.value
 
 
-def wait_until_windows_are_framed(timeout=10.0):
+def wait_until_windows_are_framed(timeout=30.0):
     """Maps a window of its own and waits until a window manager has put it
     in a frame; the window goes when this returns."""
     lib = _xlib()
@@ -468,10 +469,21 @@ def wait_until_windows_are_framed(timeout=10.0):
     try:
         root = lib.XDefaultRootWindow(display)
         window = lib.XCreateSimpleWindow(display, root, 0, 0, 10, 10, 0, 0, 0)
-        lib.XMapWindow(display, window)
-        lib.XSync(display, False)
-        wait_until(lambda: _parent_of(lib, display, window) not in (None, root), timeout, interval=0.05,
-                   what="a window manager's frame")
+        deadline = time.monotonic() + timeout
+        while True:
+            # A window mapped while the manager is still starting may slip
+            # past it; mapping it again asks the manager anew.
+            lib.XMapWindow(display, window)
+            lib.XSync(display, False)
+            try:
+                wait_until(lambda: _parent_of(lib, display, window) not in (None, root), 1.0, interval=0.05,
+                           what="a window manager's frame")
+                return
+            except TimeoutError:
+                if time.monotonic() > deadline:
+                    raise TimeoutError(f"a window manager's frame did not come within {timeout} s") from None
+                lib.XUnmapWindow(display, window)
+                lib.XSync(display, False)
     finally:
         lib.XCloseDisplay(display)
 
