@@ -493,8 +493,11 @@ class WindowManager:
     lives: windows get frames and title bars, as on a desktop."""
 
     # Windows that ask for no place are placed at once, instead of waiting
-    # for a person to place them with the pointer.
-    CONFIG = "RandomPlacement\n"
+    # for a person to place them with the pointer. twm's own fonts come from
+    # font packages that a machine may lack, and without them it will not
+    # start; "fixed" is built into the X server.
+    CONFIG = "RandomPlacement\n" + "".join(
+        f'{kind}Font "fixed"\n' for kind in ("Title", "Resize", "Menu", "Icon", "IconManager"))
 
     def __init__(self):
         self._folder = tempfile.TemporaryDirectory(prefix="e2e-twm.")
