@@ -4,7 +4,7 @@
 // With --with-commands it also times xrandr doing the same as whole processes,
 // for a machine without hyperfine. It prints figures and asserts nothing.
 
-#include "platform/display/RandrDisplay.h"
+#include "platform/display/x11/RandrDisplay.h"
 
 #include <algorithm>
 #include <chrono>
@@ -17,6 +17,9 @@
 #include <string>
 #include <sys/wait.h>
 #include <vector>
+
+using namespace display::x11;
+
 
 extern char** environ;
 
@@ -41,7 +44,7 @@ Timing measure(int runs, const std::function<void()>& run)
     return {samples[samples.size() / 2], samples.front()};
 }
 
-RandrDisplay::Traffic since(const RandrDisplay::Traffic& before, const RandrDisplay::Traffic& after)
+XcbTraffic since(const XcbTraffic& before, const XcbTraffic& after)
 {
     return {after.requests - before.requests, after.roundTrips - before.roundTrips};
 }
@@ -67,7 +70,7 @@ std::string format(double us)
     return text;
 }
 
-void printRow(const char* what, const Timing& timing, const RandrDisplay::Traffic* traffic)
+void printRow(const char* what, const Timing& timing, const XcbTraffic* traffic)
 {
     std::printf("  %-50s %11s %11s", what, format(timing.medianUs).c_str(), format(timing.minUs).c_str());
     if (traffic != nullptr)
@@ -124,7 +127,7 @@ int main(int argc, char** argv)
                 inForce.dmPelsWidth, inForce.dmPelsHeight, inForce.dmDisplayFrequency);
     std::printf("  %-50s %11s %11s %9s %12s\n", "in process", "median", "fastest", "requests", "round trips");
 
-    RandrDisplay::Traffic freshCost;
+    XcbTraffic freshCost;
     const Timing fresh = measure(200, [&] {
         const std::unique_ptr<RandrDisplay> own = RandrDisplay::connect();
         walk(*own);
@@ -132,9 +135,9 @@ int main(int argc, char** argv)
     });
     printRow("walk, fresh connection (connect included)", fresh, &freshCost);
 
-    RandrDisplay::Traffic warmCost;
+    XcbTraffic warmCost;
     const Timing warm = measure(2000, [&] {
-        const RandrDisplay::Traffic before = display->traffic();
+        const XcbTraffic before = display->traffic();
         walk(*display);
         warmCost = since(before, display->traffic());
     });
@@ -145,12 +148,12 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "bench_display: the display offers no 800x600 mode\n");
         return 1;
     }
-    RandrDisplay::Traffic setCost;
+    XcbTraffic setCost;
     bool allSet = true;
     const Timing setAndBack = measure(50, [&] {
-        const RandrDisplay::Traffic before = display->traffic();
-        allSet = display->change(&target, 0) == DISP_CHANGE_SUCCESSFUL && allSet;
-        allSet = display->change(&inForce, 0) == DISP_CHANGE_SUCCESSFUL && allSet;
+        const XcbTraffic before = display->traffic();
+        allSet = display->change(target, 0) == DISP_CHANGE_SUCCESSFUL && allSet;
+        allSet = display->change(inForce, 0) == DISP_CHANGE_SUCCESSFUL && allSet;
         setCost = since(before, display->traffic());
     });
     printRow(allSet ? "set 800x600 and back" : "set 800x600 and back (SOME FAILED)", setAndBack, &setCost);

@@ -17,7 +17,7 @@ ModeChangeResult ChangeToLabelledMode(const std::function<AnsiString()>& wantedL
             break;
     }
 
-    record.dmFields = DM_BITSPERPEL | DM_PELSWIDTH | DM_PELSHEIGHT | DM_DISPLAYFREQUENCY;
+    record.dmFields = kModeChangeFields;
     const LONG testResult = ChangeDisplaySettingsA(&record, CDS_TEST);
     if (testResult != DISP_CHANGE_SUCCESSFUL)
         return {ModeChangeResult::Outcome::Refused, testResult};

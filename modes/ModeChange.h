@@ -5,6 +5,9 @@
 
 #include <functional>
 
+// The fields a change to a listed mode names: its size, colour depth and frequency.
+inline constexpr DWORD kModeChangeFields = DM_BITSPERPEL | DM_PELSWIDTH | DM_PELSHEIGHT | DM_DISPLAYFREQUENCY;
+
 // How a change to a labelled mode ended.
 struct ModeChangeResult {
     enum class Outcome {

@@ -1,6 +1,7 @@
 #include "ui/Unit1.h"
 
 #include "modes/ModeChange.h"
+#include "modes/ModeInForce.h"
 #include "modes/ModeLabel.h"
 #include "platform/display/DisplaySettings.h"
 
@@ -49,10 +50,7 @@ void TForm1::ListDisplayModes()
 {
     DEVMODEA record{};
     EnumDisplaySettingsA(nullptr, ENUM_CURRENT_SETTINGS, &record);
-    const DWORD currentWidth = record.dmPelsWidth;
-    const DWORD currentHeight = record.dmPelsHeight;
-    const DWORD currentBits = record.dmBitsPerPel;
-    const DWORD currentFrequency = record.dmDisplayFrequency;
+    const ModeInForce current(record);
 
     record = {};
     DWORD modeNumber = 0;
@@ -60,8 +58,7 @@ void TForm1::ListDisplayModes()
     ComboBox1->Items->Clear();
     while (EnumDisplaySettingsA(nullptr, modeNumber++, &record)) {
         ComboBox1->Items->Add(FormatModeLabel(record));
-        if (record.dmPelsWidth == currentWidth && record.dmPelsHeight == currentHeight &&
-            record.dmBitsPerPel == currentBits && record.dmDisplayFrequency == currentFrequency)
+        if (current.matches(record))
             ComboBox1->SetItemIndex(lineCounter);
         ++lineCounter;
         record = {};

@@ -1,9 +1,11 @@
 #include "platform/display/DisplayBackend.h"
 
-#include "platform/display/NoDisplay.h"
-#include "platform/display/RandrDisplay.h"
+#include "platform/display/BackendChoice.h"
+#include "platform/display/PlatformDisplayBackends.h"
 
 #include <memory>
+
+namespace display {
 
 namespace {
 
@@ -11,11 +13,7 @@ DisplayBackend* installed = nullptr;
 
 DisplayBackend& processDefault()
 {
-    static const std::unique_ptr<DisplayBackend> backend = []() -> std::unique_ptr<DisplayBackend> {
-        if (auto randr = RandrDisplay::connect())
-            return randr;
-        return std::make_unique<NoDisplay>();
-    }();
+    static const std::unique_ptr<DisplayBackend> backend = ChooseDisplayBackend(PlatformDisplayBackends());
     return *backend;
 }
 
@@ -36,3 +34,5 @@ ScopedDisplayBackend::~ScopedDisplayBackend()
 {
     installed = previous_;
 }
+
+} // namespace display

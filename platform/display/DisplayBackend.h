@@ -5,18 +5,26 @@
 
 #include "platform/display/DisplaySettings.h"
 
+namespace display {
+
+// One way of reaching a display's modes. The service's free functions check
+// their arguments before they call a backend, so a backend is always handed a
+// record, and only the flags it knows.
 class DisplayBackend {
 public:
     virtual ~DisplayBackend() = default;
-    // Same contract as EnumDisplaySettingsA; devMode is never null here.
+    // A short name for messages: "RandR", "in-memory", "none".
+    virtual const char* name() const = 0;
+    // EnumDisplaySettingsA for a record that is there.
     virtual BOOL enumerate(const char* deviceName, DWORD modeNum, DEVMODEA& devMode) = 0;
-    // Same contract as ChangeDisplaySettingsA; devMode may be null.
-    virtual LONG change(DEVMODEA* devMode, DWORD flags) = 0;
+    // ChangeDisplaySettingsA for a record that is there and flags that hold
+    // nothing but CDS_TEST and CDS_UPDATEREGISTRY.
+    virtual LONG change(const DEVMODEA& devMode, DWORD flags) = 0;
 };
 
 // The backend in use: the one a ScopedDisplayBackend installed, else the
-// process default (the X11 RandR display when an X server is reachable,
-// otherwise a display that offers no modes).
+// process default, chosen once from this platform's backends
+// (PlatformDisplayBackends.h).
 DisplayBackend& CurrentDisplayBackend();
 
 // Installs a backend for the lifetime of this object, then puts the previous
@@ -31,3 +39,5 @@ public:
 private:
     DisplayBackend* previous_;
 };
+
+} // namespace display

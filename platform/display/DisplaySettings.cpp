@@ -2,6 +2,8 @@
 
 #include "platform/display/DisplayBackend.h"
 
+using display::CurrentDisplayBackend;
+
 BOOL EnumDisplaySettingsA(const char* deviceName, DWORD modeNum, DEVMODEA* devMode)
 {
     if (devMode == nullptr)
@@ -11,5 +13,9 @@ BOOL EnumDisplaySettingsA(const char* deviceName, DWORD modeNum, DEVMODEA* devMo
 
 LONG ChangeDisplaySettingsA(DEVMODEA* devMode, DWORD flags)
 {
-    return CurrentDisplayBackend().change(devMode, flags);
+    if ((flags & ~(CDS_TEST | CDS_UPDATEREGISTRY)) != 0)
+        return DISP_CHANGE_BADFLAGS;
+    if (devMode == nullptr)
+        return DISP_CHANGE_BADPARAM;
+    return CurrentDisplayBackend().change(*devMode, flags);
 }

@@ -11,10 +11,11 @@ using BOOL = int;
 using LONG = std::int32_t;
 using DWORD = std::uint32_t;
 
-// One display mode. 156 bytes; the fields that callers use sit at their usual
-// offsets, the rest is reserved. The service keeps its own identity of the mode
-// in fields that callers never read, so a record handed back names exactly the
-// mode that a query described.
+// One display mode. 156 bytes; the fields that callers use sit at the offsets
+// the Windows record of the same name has them, the rest is reserved. The
+// service keeps its own identity of the mode in fields of its own, so a record
+// handed back names exactly the mode that a query described; the window never
+// reads them, and the login restore reads only the exact rate.
 struct DEVMODEA {
     char dmDeviceName[32];          // the name of the display that was queried
     std::uint8_t reservedHeader[8];
@@ -27,7 +28,7 @@ struct DEVMODEA {
     DWORD dmDisplayFrequency;       // refresh rate in whole hertz
     std::uint8_t reservedColour[16];
     DWORD serviceModeId;            // the backend's own id of the mode; 0 when unknown
-    DWORD serviceRefreshMilliHz;    // the exact refresh rate, in millihertz
+    DWORD serviceMilliHz;           // the exact refresh rate, in millihertz
     DWORD serviceOutputId;          // the backend's own id of the display
     DWORD reservedTail;
 };

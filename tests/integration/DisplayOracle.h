@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+
+
 namespace oracle {
 
 struct Mode {

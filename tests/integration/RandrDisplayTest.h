@@ -5,13 +5,18 @@
 
 #include "DisplayOracle.h"
 
-#include "platform/display/RandrDisplay.h"
+#include "platform/display/DisplayBackend.h"
+#include "platform/display/x11/RandrDisplay.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <vector>
+
+using namespace display::x11;
+
 
 inline constexpr char kOutput[] = "DUMMY0";
 inline constexpr DWORD kQueryFields = DM_BITSPERPEL | DM_PELSWIDTH | DM_PELSHEIGHT | DM_DISPLAYFREQUENCY | DM_DISPLAYFLAGS;
@@ -27,6 +32,8 @@ protected:
         initialModeId_ = output->current()->id;
         display_ = RandrDisplay::connect();
         ASSERT_NE(display_, nullptr) << "no RandR display at $DISPLAY";
+        // The service's own calls reach this connection too.
+        guard_.emplace(*display_);
     }
 
     void TearDown() override
@@ -83,5 +90,6 @@ protected:
 
 private:
     std::unique_ptr<RandrDisplay> display_;
+    std::optional<display::ScopedDisplayBackend> guard_;
     unsigned initialModeId_ = 0;
 };

@@ -4,6 +4,9 @@
 
 #include <cstring>
 
+using namespace display::x11;
+
+
 namespace {
 
 class BadInputChangesNothing : public RandrDisplayTest {
@@ -105,7 +108,7 @@ TEST_F(BadInputChangesNothing, ChangeGetsAFailureCodeAndLeavesTheRecordAlone)
         SCOPED_TRACE(c.what);
         DEVMODEA record = c.make(material);
         const DEVMODEA passed = record;
-        EXPECT_EQ(display().change(c.noRecord ? nullptr : &record, c.flags), c.expected);
+        EXPECT_EQ(ChangeDisplaySettingsA(c.noRecord ? nullptr : &record, c.flags), c.expected);
         EXPECT_EQ(std::memcmp(&record, &passed, sizeof record), 0) << "the record was written to";
     }
 }
@@ -137,7 +140,7 @@ TEST_F(BadInputChangesNothing, QueryForAModeOrDisplayThatIsNotThereFailsAndWrite
         SCOPED_TRACE(testing::Message() << (c.deviceName != nullptr ? c.deviceName : "(default)") << " mode "
                                         << c.modeNum);
         DEVMODEA record = patterned();
-        EXPECT_FALSE(display().enumerate(c.deviceName, c.modeNum, record));
+        EXPECT_FALSE(EnumDisplaySettingsA(c.deviceName, c.modeNum, &record));
         const DEVMODEA untouched = patterned();
         EXPECT_EQ(std::memcmp(&record, &untouched, sizeof record), 0);
     }

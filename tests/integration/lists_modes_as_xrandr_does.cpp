@@ -4,6 +4,9 @@
 
 #include <cmath>
 
+using namespace display::x11;
+
+
 namespace {
 
 using ListsModesAsXrandrDoes = RandrDisplayTest;
@@ -25,9 +28,9 @@ void ExpectDescribes(const DEVMODEA& record, const oracle::Mode& mode, const ora
     EXPECT_EQ(record.dmDisplayFrequency, static_cast<DWORD>(std::lround(mode.refreshHz)));
     // xrandr shows the rate to a hundredth of a hertz, and the dot clock to a
     // kilohertz, which is as fine as the test display's clocks are.
-    EXPECT_NEAR(record.serviceRefreshMilliHz / 1000.0, mode.refreshHz, 0.0055);
+    EXPECT_NEAR(record.serviceMilliHz / 1000.0, mode.refreshHz, 0.0055);
     ASSERT_GT(mode.htotal * mode.vtotal, 0u);
-    EXPECT_EQ(record.serviceRefreshMilliHz, std::llround(mode.clockMHz * 1e9 / (mode.htotal * mode.vtotal)));
+    EXPECT_EQ(record.serviceMilliHz, std::llround(mode.clockMHz * 1e9 / (mode.htotal * mode.vtotal)));
     EXPECT_EQ(record.dmBitsPerPel, oracle::RootBitsPerPixel());
     EXPECT_EQ(record.dmDisplayFlags, 0u) << "the dummy driver offers no interlaced mode";
     EXPECT_EQ(record.dmFields, kQueryFields);

@@ -2,7 +2,7 @@
 // service fails with its codes and never takes the process down.
 #include "DisplayOracle.h"
 
-#include "platform/display/RandrDisplay.h"
+#include "platform/display/x11/RandrDisplay.h"
 
 #include <gtest/gtest.h>
 
@@ -10,6 +10,9 @@
 #include <filesystem>
 #include <sstream>
 #include <sys/stat.h>
+
+using namespace display::x11;
+
 
 namespace {
 
@@ -83,7 +86,7 @@ TEST_F(ServerGoneUnderAnOpenConnection, QueriesFailAndChangesReturnFailed)
         SCOPED_TRACE(round == 0 ? "first calls" : "later calls");
         for (DWORD flags : {DWORD{0}, CDS_UPDATEREGISTRY, CDS_TEST}) {
             DEVMODEA copy = listed;
-            EXPECT_EQ(display->change(&copy, flags), DISP_CHANGE_FAILED) << "flags " << flags;
+            EXPECT_EQ(display->change(copy, flags), DISP_CHANGE_FAILED) << "flags " << flags;
         }
         EXPECT_FALSE(display->enumerate(nullptr, ENUM_CURRENT_SETTINGS, record));
         EXPECT_FALSE(display->enumerate(nullptr, 0, record));

@@ -3,10 +3,13 @@
 // as it was, the server is let go, and the same connection sets the next mode.
 #include "RandrDisplayTest.h"
 
-#include "platform/display/ModeStore.h"
+#include "platform/display/x11/ModeStore.h"
 
 #include <cstdlib>
 #include <filesystem>
+
+using namespace display::x11;
+
 
 namespace {
 
@@ -87,8 +90,8 @@ TEST_F(RefusedSetChangesNothing, EveryWayOfStartingIsLeftAsItWas)
             DEVMODEA record = ListedRecordOf(mode.name);
             ASSERT_EQ(record.dmPelsWidth, mode.width);
 
-            EXPECT_EQ(display().change(&record, CDS_TEST), mode.tested);
-            EXPECT_EQ(display().change(&record, CDS_UPDATEREGISTRY), DISP_CHANGE_FAILED);
+            EXPECT_EQ(display().change(record, CDS_TEST), mode.tested);
+            EXPECT_EQ(display().change(record, CDS_UPDATEREGISTRY), DISP_CHANGE_FAILED);
             EXPECT_EQ(DisplayState(), before);
             EXPECT_EQ(Query(ENUM_CURRENT_SETTINGS).serviceModeId, startId) << "the service's own view";
             EXPECT_FALSE(std::filesystem::exists(AutostartEntryPath())) << "a refused mode is not stored";
@@ -96,7 +99,7 @@ TEST_F(RefusedSetChangesNothing, EveryWayOfStartingIsLeftAsItWas)
     }
 
     DEVMODEA next = ListedRecordOf("640x480");
-    EXPECT_EQ(display().change(&next, 0), DISP_CHANGE_SUCCESSFUL) << "the connection still sets modes";
+    EXPECT_EQ(display().change(next, 0), DISP_CHANGE_SUCCESSFUL) << "the connection still sets modes";
     ASSERT_TRUE(oracle::CurrentMode());
     EXPECT_EQ(oracle::CurrentMode()->id, next.serviceModeId);
     EXPECT_TRUE(oracle::Xrandr("--dpi 96"));

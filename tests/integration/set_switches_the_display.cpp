@@ -2,11 +2,14 @@
 // record names, and with CDS_UPDATEREGISTRY also stores it for the next login.
 #include "RandrDisplayTest.h"
 
-#include "platform/display/ModeStore.h"
+#include "platform/display/x11/ModeStore.h"
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+
+using namespace display::x11;
+
 
 namespace {
 
@@ -54,7 +57,7 @@ TEST_F(SetSwitchesTheDisplay, CommitSwitchesToEachModeAndStoresIt)
     for (const char* name : {"1024x768", "1280x1024_74.76", "800x600", "1920x1080", "640x350"}) {
         SCOPED_TRACE(name);
         DEVMODEA record = ListedRecordOf(name);
-        EXPECT_EQ(display().change(&record, CDS_UPDATEREGISTRY), DISP_CHANGE_SUCCESSFUL);
+        EXPECT_EQ(display().change(record, CDS_UPDATEREGISTRY), DISP_CHANGE_SUCCESSFUL);
         ExpectInForce(record);
         EXPECT_TRUE(EntryStored());
     }
@@ -71,8 +74,8 @@ TEST_F(SetSwitchesTheDisplay, OfTwoModesWithOneLabelSetsTheOnePassed)
 
     // Starting from 60.00 Hz, so that each set is a real switch.
     for (DEVMODEA record : {almostSixty, sixty}) {
-        SCOPED_TRACE(record.serviceRefreshMilliHz);
-        EXPECT_EQ(display().change(&record, CDS_UPDATEREGISTRY), DISP_CHANGE_SUCCESSFUL);
+        SCOPED_TRACE(record.serviceMilliHz);
+        EXPECT_EQ(display().change(record, CDS_UPDATEREGISTRY), DISP_CHANGE_SUCCESSFUL);
         ExpectInForce(record);
         const std::optional<oracle::Mode> now = oracle::CurrentMode();
         ASSERT_TRUE(now);
@@ -83,7 +86,7 @@ TEST_F(SetSwitchesTheDisplay, OfTwoModesWithOneLabelSetsTheOnePassed)
 TEST_F(SetSwitchesTheDisplay, NoFlagSwitchesWithoutStoring)
 {
     DEVMODEA record = ListedRecordOf("800x600");
-    EXPECT_EQ(display().change(&record, 0), DISP_CHANGE_SUCCESSFUL);
+    EXPECT_EQ(display().change(record, 0), DISP_CHANGE_SUCCESSFUL);
     ExpectInForce(record);
     EXPECT_FALSE(EntryStored());
 }
@@ -104,7 +107,7 @@ TEST_F(SetSwitchesTheDisplay, HandMadeRecordSetsTheFirstListedModeItMatches)
             first = listed;
     ASSERT_NE(first.serviceModeId, 0u);
 
-    EXPECT_EQ(display().change(&record, CDS_UPDATEREGISTRY), DISP_CHANGE_SUCCESSFUL);
+    EXPECT_EQ(display().change(record, CDS_UPDATEREGISTRY), DISP_CHANGE_SUCCESSFUL);
     ExpectInForce(first);
 }
 
@@ -114,9 +117,9 @@ TEST_F(SetSwitchesTheDisplay, SwitchedOffOutputIsLitAgainByAFreeCrtc)
     ASSERT_TRUE(oracle::Xrandr("--output DUMMY0 --off"));
     ASSERT_FALSE(oracle::CurrentMode());
 
-    EXPECT_EQ(display().change(&record, CDS_TEST), DISP_CHANGE_SUCCESSFUL);
+    EXPECT_EQ(display().change(record, CDS_TEST), DISP_CHANGE_SUCCESSFUL);
     EXPECT_FALSE(oracle::CurrentMode()) << "a test lit the output";
-    EXPECT_EQ(display().change(&record, CDS_UPDATEREGISTRY), DISP_CHANGE_SUCCESSFUL);
+    EXPECT_EQ(display().change(record, CDS_UPDATEREGISTRY), DISP_CHANGE_SUCCESSFUL);
     ExpectInForce(record);
 }
 
@@ -131,7 +134,7 @@ TEST_F(SetSwitchesTheDisplay, ScreenKeepsItsPixelsPerInch)
         for (const char* name : {"864x486", "960x540", "800x600", "1920x1080", "640x480"}) {
             SCOPED_TRACE(testing::Message() << name << ", round " << round);
             DEVMODEA record = ListedRecordOf(name);
-            ASSERT_EQ(display().change(&record, 0), DISP_CHANGE_SUCCESSFUL);
+            ASSERT_EQ(display().change(record, 0), DISP_CHANGE_SUCCESSFUL);
             const oracle::Resolution resolution = oracle::DotsPerInch();
             EXPECT_NEAR(resolution.across, 144, 1);
             EXPECT_NEAR(resolution.down, 144, 1);
@@ -148,7 +151,7 @@ TEST_F(SetSwitchesTheDisplay, FailedStoreSaysNotUpdatedAndKeepsTheMode)
     ASSERT_EQ(setenv("XDG_CONFIG_HOME", (blocker / "config").c_str(), 1), 0);
 
     DEVMODEA record = ListedRecordOf("800x600");
-    EXPECT_EQ(display().change(&record, CDS_UPDATEREGISTRY), DISP_CHANGE_NOTUPDATED);
+    EXPECT_EQ(display().change(record, CDS_UPDATEREGISTRY), DISP_CHANGE_NOTUPDATED);
     ExpectInForce(record);
 }
 

@@ -2,6 +2,9 @@
 // nothing on the display.
 #include "RandrDisplayTest.h"
 
+using namespace display::x11;
+
+
 namespace {
 
 class TestFlagChecksWithoutChanging : public RandrDisplayTest {
@@ -44,9 +47,9 @@ TEST_F(TestFlagChecksWithoutChanging, AcceptsEveryListedMode)
     for (const DWORD flags : {CDS_TEST, CDS_TEST | CDS_UPDATEREGISTRY}) {
         for (DEVMODEA record : listed) {
             SCOPED_TRACE(testing::Message() << "flags " << flags << ", mode id " << record.serviceModeId);
-            EXPECT_EQ(display().change(&record, flags), DISP_CHANGE_SUCCESSFUL) << "as the query left it";
+            EXPECT_EQ(display().change(record, flags), DISP_CHANGE_SUCCESSFUL) << "as the query left it";
             record.dmFields = kChangeFields;
-            EXPECT_EQ(display().change(&record, flags), DISP_CHANGE_SUCCESSFUL) << "as the window marks it";
+            EXPECT_EQ(display().change(record, flags), DISP_CHANGE_SUCCESSFUL) << "as the window marks it";
         }
     }
     ExpectNothingChanged();
@@ -62,7 +65,7 @@ TEST_F(TestFlagChecksWithoutChanging, AcceptsAHandMadeRecordOfAnOfferedMode)
                             handMade(640, 480, 32, 60), sizeOnly}) {
         SCOPED_TRACE(testing::Message() << record.dmPelsWidth << "x" << record.dmPelsHeight << " at "
                                         << record.dmDisplayFrequency);
-        EXPECT_EQ(display().change(&record, CDS_TEST), DISP_CHANGE_SUCCESSFUL);
+        EXPECT_EQ(display().change(record, CDS_TEST), DISP_CHANGE_SUCCESSFUL);
     }
     ExpectNothingChanged();
 }
@@ -86,7 +89,7 @@ TEST_F(TestFlagChecksWithoutChanging, RefusesWhatTheOutputDoesNotOffer)
         for (DEVMODEA record : {listed, handMade(listed.dmPelsWidth, listed.dmPelsHeight, 32, listed.dmDisplayFrequency)}) {
             c.alter(record);
             SCOPED_TRACE(testing::Message() << c.what << (record.serviceModeId != 0 ? ", listed" : ", hand-made"));
-            EXPECT_EQ(display().change(&record, CDS_TEST), DISP_CHANGE_BADMODE);
+            EXPECT_EQ(display().change(record, CDS_TEST), DISP_CHANGE_BADMODE);
         }
     }
     ExpectNothingChanged();

@@ -3,13 +3,16 @@
 // output has, and none at all while nothing changes.
 #include "RandrDisplayTest.h"
 
+using namespace display::x11;
+
+
 namespace {
 
 using WalkCostsFixedRoundTrips = RandrDisplayTest;
 
 // What a walk costs on a connection made for it.
 struct WalkCost {
-    RandrDisplay::Traffic traffic;
+    XcbTraffic traffic;
     std::size_t modes = 0;
 };
 
@@ -32,7 +35,7 @@ WalkCost freshWalk()
     return {display->traffic(), modes};
 }
 
-RandrDisplay::Traffic since(const RandrDisplay::Traffic& before, const RandrDisplay::Traffic& after)
+XcbTraffic since(const XcbTraffic& before, const XcbTraffic& after)
 {
     return {after.requests - before.requests, after.roundTrips - before.roundTrips};
 }
@@ -62,9 +65,9 @@ TEST_F(WalkCostsFixedRoundTrips, FreshWalkCostsTheSameWhateverTheNumberOfModes)
 TEST_F(WalkCostsFixedRoundTrips, WarmWalkSendsNothing)
 {
     walk(display());
-    const RandrDisplay::Traffic warm = display().traffic();
+    const XcbTraffic warm = display().traffic();
     walk(display());
-    const RandrDisplay::Traffic cost = since(warm, display().traffic());
+    const XcbTraffic cost = since(warm, display().traffic());
     EXPECT_EQ(cost.requests, 0u);
     EXPECT_EQ(cost.roundTrips, 0u);
 }
@@ -74,14 +77,14 @@ TEST_F(WalkCostsFixedRoundTrips, ChangeByAnotherProgramIsReadOnceAndSeen)
     walk(display());
     ASSERT_TRUE(oracle::Xrandr("--output DUMMY0 --mode 800x600"));
 
-    const RandrDisplay::Traffic warm = display().traffic();
+    const XcbTraffic warm = display().traffic();
     EXPECT_EQ(Query(ENUM_CURRENT_SETTINGS).dmPelsWidth, 800u);
     walk(display());
-    const RandrDisplay::Traffic reread = since(warm, display().traffic());
+    const XcbTraffic reread = since(warm, display().traffic());
     EXPECT_GT(reread.roundTrips, 0u) << "the change must be read";
     EXPECT_LE(reread.roundTrips, 2u) << "read once, in two pipelined batches";
 
-    const RandrDisplay::Traffic settled = display().traffic();
+    const XcbTraffic settled = display().traffic();
     walk(display());
     EXPECT_EQ(since(settled, display().traffic()).roundTrips, 0u);
 }
@@ -90,15 +93,15 @@ TEST_F(WalkCostsFixedRoundTrips, OwnSetIsSeenAndReadOnlyOnce)
 {
     DEVMODEA target = Query(1);
     target.dmFields = kChangeFields;
-    ASSERT_EQ(display().change(&target, 0), DISP_CHANGE_SUCCESSFUL);
+    ASSERT_EQ(display().change(target, 0), DISP_CHANGE_SUCCESSFUL);
 
-    const RandrDisplay::Traffic set = display().traffic();
+    const XcbTraffic set = display().traffic();
     EXPECT_EQ(Query(ENUM_CURRENT_SETTINGS).serviceModeId, target.serviceModeId);
     walk(display());
     EXPECT_LE(since(set, display().traffic()).roundTrips, 2u);
 
     // The server's news of the set, which arrive after it, tell nothing new.
-    const RandrDisplay::Traffic settled = display().traffic();
+    const XcbTraffic settled = display().traffic();
     walk(display());
     EXPECT_EQ(since(settled, display().traffic()).roundTrips, 0u);
 }

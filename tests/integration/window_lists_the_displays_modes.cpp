@@ -11,6 +11,8 @@
 #include <cstdlib>
 #include <memory>
 
+
+
 namespace {
 
 std::string LabelOf(const oracle::Mode& mode)

@@ -1,7 +1,7 @@
 #pragma once
 // A main window over an in-memory display, for tests of the window's routines.
 
-#include "platform/display/MemoryDisplay.h"
+#include "platform/display/memory/MemoryDisplay.h"
 #include "platform/forms/TApplication.h"
 #include "ui/Unit1.h"
 
@@ -10,6 +10,10 @@
 #include <cstring>
 #include <memory>
 #include <vector>
+
+using display::ScopedDisplayBackend;
+using display::memory::MemoryDisplay;
+
 
 using Mode = MemoryDisplay::Mode;
 using Call = MemoryDisplay::Call;

@@ -5,7 +5,7 @@
 // to give, such as a refused test or a failed commit.
 #include "cli/Changeres.h"
 
-#include "platform/display/MemoryDisplay.h"
+#include "platform/display/memory/MemoryDisplay.h"
 #include "platform/display/NoDisplay.h"
 
 #include <gtest/gtest.h>
@@ -13,37 +13,22 @@
 #include <sstream>
 #include <string>
 
+using display::ScopedDisplayBackend;
+
+using display::memory::MemoryDisplay;
+
+
 namespace {
 
 using Mode = MemoryDisplay::Mode;
 
-const Mode m640{640, 480, 32, 60};
-const Mode m1024{1024, 768, 32, 60};
-const Mode m1024at75{1024, 768, 32, 75};
-const Mode m800{800, 600, 32, 60};
-
-// The in-memory display, with the exact rate of each mode filled in as a real
-// display reports it, since restore picks a mode by that rate.
-class ExactRateDisplay final : public DisplayBackend {
-public:
-    ExactRateDisplay(MemoryDisplay& display, std::vector<DWORD> milliHz)
-        : display_(display)
-        , milliHz_(std::move(milliHz))
-    {
-    }
-    BOOL enumerate(const char* deviceName, DWORD modeNum, DEVMODEA& devMode) override
-    {
-        const BOOL found = display_.enumerate(deviceName, modeNum, devMode);
-        if (found && modeNum < milliHz_.size())
-            devMode.serviceRefreshMilliHz = milliHz_[modeNum];
-        return found;
-    }
-    LONG change(DEVMODEA* devMode, DWORD flags) override { return display_.change(devMode, flags); }
-
-private:
-    MemoryDisplay& display_;
-    std::vector<DWORD> milliHz_;
-};
+// With their exact rates, as a real display reports them, since restore picks
+// a mode by that rate.
+const Mode m640{640, 480, 32, 60, std::nullopt, 59940};
+const Mode m1024{1024, 768, 32, 60, std::nullopt, 60000};
+const Mode m1024at75{1024, 768, 32, 75, std::nullopt, 75029};
+const Mode m1024at59{1024, 768, 32, 60, std::nullopt, 59940};
+const Mode m800{800, 600, 32, 60, std::nullopt, 60317};
 
 struct Result {
     int status;
@@ -69,9 +54,8 @@ void ExpectOneProblemLine(const Result& run)
 class ChangeresCommand : public testing::Test {
 protected:
     // Two modes share the label "1024x768, 32 Bits, 60 Hz": 60.000 and 59.940 Hz.
-    MemoryDisplay memory_{{m640, m1024, m1024at75, m1024, m800}, m1024};
-    ExactRateDisplay display_{memory_, {59940, 60000, 75029, 59940, 60317}};
-    ScopedDisplayBackend guard_{display_};
+    MemoryDisplay memory_{{m640, m1024, m1024at75, m1024at59, m800}, m1024};
+    ScopedDisplayBackend guard_{memory_};
 };
 
 TEST_F(ChangeresCommand, ListMarksTheLastLineThatIsTheModeInForce)
@@ -125,7 +109,7 @@ TEST_F(ChangeresCommand, SetTestsThenSetsAndStoresTheFirstModeWithTheLabel)
     const Result run = Changeres({"set", "1024x768, 32 Bits, 75 Hz"});
     EXPECT_EQ(run.status, ChangeresDone) << run.err;
     EXPECT_EQ(run.err, "");
-    EXPECT_EQ(memory_.modeInForce()->frequency, 75u);
+    EXPECT_EQ(memory_.modeInForce()->hertz, 75u);
     const std::vector<MemoryDisplay::Call> changes = memory_.changeCalls();
     ASSERT_EQ(changes.size(), 2u);
     EXPECT_EQ(changes[0].flags, CDS_TEST);
@@ -322,7 +306,7 @@ TEST_F(ChangeresCommand, ProblemLinesShowControlCharactersAsEscapes)
 
 TEST(Changeres, WithoutADisplayServerEveryDisplayCommandSaysSo)
 {
-    NoDisplay none;
+    display::NoDisplay none;
     ScopedDisplayBackend guard(none);
     for (const std::vector<std::string>& arguments :
          {std::vector<std::string>{"list"}, std::vector<std::string>{"list", "--plain"},
@@ -338,7 +322,7 @@ TEST(Changeres, WithoutADisplayServerEveryDisplayCommandSaysSo)
 
 TEST(Changeres, HelpAndVersionNeedNoDisplay)
 {
-    NoDisplay none;
+    display::NoDisplay none;
     ScopedDisplayBackend guard(none);
     for (const std::vector<std::string>& arguments :
          {std::vector<std::string>{"--help"}, std::vector<std::string>{"-h"},

@@ -3,7 +3,7 @@
 // it returns.
 #include "ButtonForm.h"
 
-#include "platform/display/MemoryDisplay.h"
+#include "platform/display/memory/MemoryDisplay.h"
 #include "platform/forms/TApplication.h"
 #include "platform/forms/TButton.h"
 #include "platform/forms/TComboBox.h"
@@ -22,6 +22,9 @@
 #include <functional>
 #include <stdexcept>
 #include <vector>
+
+using display::ScopedDisplayBackend;
+using display::memory::MemoryDisplay;
 
 namespace {
 
@@ -146,10 +149,11 @@ TEST(WinMain, ShowsAnErrorAtStartUpAndReturnsZeroWithoutAMainWindow)
 
 // A display whose every query raises a C++ exception that is none of the
 // framework's, as a fault below the window's code would.
-class ThrowingDisplay final : public DisplayBackend {
+class ThrowingDisplay final : public display::DisplayBackend {
 public:
+    const char* name() const override { return "throwing"; }
     BOOL enumerate(const char*, DWORD, DEVMODEA&) override { throw std::runtime_error("the display went away"); }
-    LONG change(DEVMODEA*, DWORD) override { return DISP_CHANGE_FAILED; }
+    LONG change(const DEVMODEA&, DWORD) override { return DISP_CHANGE_FAILED; }
 };
 
 TEST(WinMain, ShowsAnEmptyErrorBoxForAnExceptionOfAnotherKindAtStartUpAndReturnsZero)

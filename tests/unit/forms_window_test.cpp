@@ -1,6 +1,6 @@
 // The main window as its layout builds it, on Qt's offscreen platform: found
 // through the toolkit's widgets by the names the layout gives them.
-#include "platform/display/MemoryDisplay.h"
+#include "platform/display/memory/MemoryDisplay.h"
 #include "platform/forms/TApplication.h"
 #include "ui/Unit1.h"
 
@@ -19,6 +19,9 @@
 
 #include <functional>
 #include <memory>
+
+using display::ScopedDisplayBackend;
+using display::memory::MemoryDisplay;
 
 namespace {
 

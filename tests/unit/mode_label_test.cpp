@@ -62,7 +62,7 @@ TEST(ModeLabelFields, OnlyTheFourFieldsTakePart)
     b.dmDisplayFlags = DM_INTERLACED;
     b.dmFields = 0x005C0000;
     b.serviceModeId = 77;
-    b.serviceRefreshMilliHz = 59940;
+    b.serviceMilliHz = 59940;
     std::strcpy(b.dmDeviceName, "OTHER");
 
     EXPECT_EQ(FormatModeLabel(a), FormatModeLabel(b));

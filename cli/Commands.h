@@ -1,0 +1,17 @@
+#pragma once
+
+#include "cli/Command.h"
+
+#include <string>
+#include <vector>
+
+namespace changeres {
+
+// The commands, each given the arguments after its name; each returns the exit status.
+int List(Command& command, const std::vector<std::string>& arguments);
+int Current(Command& command, const std::vector<std::string>& arguments);
+int Set(Command& command, const std::vector<std::string>& arguments);
+// Sets a stored mode again at login; what the autostart entry runs.
+int Restore(Command& command, const std::vector<std::string>& arguments);
+
+} // namespace changeres

@@ -1,0 +1,61 @@
+#include "cli/Commands.h"
+
+#include "cli/Changeres.h"
+#include "cli/Messages.h"
+#include "modes/ModeChange.h"
+
+namespace changeres {
+
+int Set(Command& command, const std::vector<std::string>& arguments)
+{
+    bool testOnly = false;
+    bool optionsEnded = false;
+    std::vector<std::string> labels;
+    for (const std::string& argument : arguments) {
+        if (!optionsEnded && argument == "--test")
+            testOnly = true;
+        else if (!optionsEnded && argument == "--")
+            optionsEnded = true;
+        else if (!optionsEnded && argument.starts_with("--"))
+            return command.usage("set has no option " + quoted(argument));
+        else
+            labels.push_back(argument);
+    }
+    if (labels.empty())
+        return command.usage("set needs a mode label, as \"changeres list\" prints it");
+    if (labels.size() > 1)
+        return command.usage("set takes one label; put it in quotes: changeres set \"1024x768, 32 Bits, 60 Hz\"");
+    const AnsiString& label = labels.front();
+    if (label.empty())
+        return command.usage("the mode label is empty");
+    if (const std::optional<int> status = command.needDisplay())
+        return *status;
+
+    const ModeChangeResult result = ChangeToLabelledMode([&label] { return label; },
+                                                         testOnly ? ModeChangeAction::TestOnly
+                                                                  : ModeChangeAction::TestThenCommit);
+    switch (result.outcome) {
+    case ModeChangeResult::Outcome::NoSuchMode: {
+        const bool blanks = label.front() == ' ' || label.back() == ' ';
+        return command.problem(ChangeresNoSuchMode, "no mode is labelled " + quoted(label) +
+                                                        (blanks ? " (labels have no blanks at either end)" : "") +
+                                                        "; \"changeres list\" shows the labels");
+    }
+    case ModeChangeResult::Outcome::Refused:
+        return command.problem(ChangeresRefused, "the display refused the mode " + quoted(label) + " (" +
+                                                     codeName(result.code) + "); nothing was changed");
+    case ModeChangeResult::Outcome::Tested:
+        return ChangeresDone;
+    case ModeChangeResult::Outcome::Committed:
+        break;
+    }
+    if (result.code == DISP_CHANGE_SUCCESSFUL)
+        return ChangeresDone;
+    if (result.code == DISP_CHANGE_NOTUPDATED)
+        return command.problem(ChangeresNotStored,
+                               "the mode " + quoted(label) + " was set, but could not be stored for the next login");
+    return command.problem(ChangeresNotSet, "the mode " + quoted(label) + " could not be set (" +
+                                                codeName(result.code) + ")");
+}
+
+} // namespace changeres

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "platform/display/x11/StoredMode.h"
+
+#include <string>
+
+namespace display::x11 {
+
+// Keeps the committed mode as a desktop autostart entry that sets it again at
+// login, by running the companion program's "restore" command.
+
+// $XDG_CONFIG_HOME/autostart/change-resolution.desktop, else
+// ~/.config/autostart/change-resolution.desktop.
+std::string AutostartEntryPath();
+
+// Writes the entry atomically, creating the folder if needed. False, with the
+// entry left as it was, when it cannot be written.
+bool StoreModeForLogin(const StoredMode& mode);
+
+} // namespace display::x11

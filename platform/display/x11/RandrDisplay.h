@@ -1,0 +1,36 @@
+#pragma once
+
+#include "platform/display/DisplayBackend.h"
+#include "platform/display/x11/XcbTraffic.h"
+
+#include <memory>
+
+namespace display::x11 {
+
+// The display modes of an X server, read and set through the RandR extension.
+// The default display is the primary output, else the first connected output
+// that drives a CRTC. The server's resources are kept between calls and read
+// again when the server reports that its configuration changed.
+class RandrDisplay final : public DisplayBackend {
+public:
+    // Connects to displayName (null: $DISPLAY). Null when there is no server to
+    // reach or it lacks RandR 1.2.
+    static std::unique_ptr<RandrDisplay> connect(const char* displayName = nullptr);
+    ~RandrDisplay() override;
+
+    const char* name() const override { return "RandR"; }
+    BOOL enumerate(const char* deviceName, DWORD modeNum, DEVMODEA& devMode) override;
+    LONG change(const DEVMODEA& devMode, DWORD flags) override;
+
+    // What this connection has cost so far.
+    XcbTraffic traffic() const;
+
+    // The connection and what is known of the server through it.
+    struct Session;
+
+private:
+    explicit RandrDisplay(std::unique_ptr<Session> session);
+    std::unique_ptr<Session> session_;
+};
+
+} // namespace display::x11

@@ -1,0 +1,16 @@
+// The RandR display keeps the rules every display backend keeps, on the test
+// display.
+#include "../contract/DisplayBackendContract.h"
+
+#include "platform/display/x11/RandrDisplay.h"
+
+namespace {
+
+INSTANTIATE_TEST_SUITE_P(Backend, DisplayBackendContract,
+                         testing::Values(BackendFactory{"randr", [] {
+                                                            return std::unique_ptr<display::DisplayBackend>(
+                                                                display::x11::RandrDisplay::connect());
+                                                        }}),
+                         BackendFactoryName);
+
+} // namespace
