@@ -1,0 +1,54 @@
+// The process's display backend is the first of the platform's candidates that
+// can run here; the ones after it are never tried.
+#include "platform/display/BackendChoice.h"
+#include "platform/display/NoDisplay.h"
+#include "platform/display/memory/MemoryDisplay.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using display::BackendCandidate;
+using display::ChooseDisplayBackend;
+
+struct ChoiceCase {
+    const char* what;
+    std::vector<bool> answers;  // whether each candidate, in order, can run here
+    std::string chosen;         // the name of the backend chosen
+    int tried;                  // how many candidates were asked
+};
+
+class BackendChoice : public testing::TestWithParam<ChoiceCase> {};
+
+TEST_P(BackendChoice, TakesTheFirstCandidateThatRunsAndAsksNoFurther)
+{
+    const ChoiceCase& c = GetParam();
+    int tried = 0;
+    std::vector<BackendCandidate> candidates;
+    for (std::size_t i = 0; i < c.answers.size(); ++i) {
+        const bool answers = c.answers[i];
+        candidates.push_back({"candidate", [&tried, answers]() -> std::unique_ptr<display::DisplayBackend> {
+                                  ++tried;
+                                  if (!answers)
+                                      return nullptr;
+                                  return std::make_unique<display::memory::MemoryDisplay>();
+                              }});
+    }
+    const std::unique_ptr<display::DisplayBackend> backend = ChooseDisplayBackend(candidates);
+    ASSERT_NE(backend, nullptr);
+    EXPECT_EQ(backend->name(), c.chosen);
+    EXPECT_EQ(tried, c.tried);
+}
+
+INSTANTIATE_TEST_SUITE_P(Candidates, BackendChoice,
+                         testing::Values(ChoiceCase{"none_at_all", {}, "none", 0},
+                                         ChoiceCase{"none_answers", {false, false}, "none", 2},
+                                         ChoiceCase{"the_first_answers", {true, true}, "in-memory", 1},
+                                         ChoiceCase{"only_the_second_answers", {false, true}, "in-memory", 2},
+                                         ChoiceCase{"the_second_of_three", {false, true, true}, "in-memory", 2}),
+                         [](const testing::TestParamInfo<ChoiceCase>& info) { return std::string(info.param.what); });
+
+} // namespace
