@@ -2,7 +2,7 @@
 
 namespace {
 
-AnsiString Signed(DWORD field)
+AnsiString asSigned(DWORD field)
 {
     return IntToStr(static_cast<int>(static_cast<LONG>(field)));
 }
@@ -11,6 +11,6 @@ AnsiString Signed(DWORD field)
 
 AnsiString FormatModeLabel(const DEVMODEA& record)
 {
-    return Signed(record.dmPelsWidth) + "x" + Signed(record.dmPelsHeight) + ", " +
-           Signed(record.dmBitsPerPel) + " Bits, " + Signed(record.dmDisplayFrequency) + " Hz";
+    return asSigned(record.dmPelsWidth) + "x" + asSigned(record.dmPelsHeight) + ", " +
+           asSigned(record.dmBitsPerPel) + " Bits, " + asSigned(record.dmDisplayFrequency) + " Hz";
 }

@@ -18,28 +18,28 @@ namespace display::x11 {
 
 namespace {
 
-bool IsAbsolute(const char* path)
+bool isAbsolute(const char* path)
 {
     return path != nullptr && path[0] == '/';
 }
 
-std::optional<std::string> HomeFolder()
+std::optional<std::string> homeFolder()
 {
-    if (const char* home = std::getenv("HOME"); IsAbsolute(home))
+    if (const char* home = std::getenv("HOME"); isAbsolute(home))
         return home;
     long size = sysconf(_SC_GETPW_R_SIZE_MAX);
     std::vector<char> buffer(size > 0 ? static_cast<std::size_t>(size) : 16384);
     passwd entry{};
     passwd* found = nullptr;
     if (getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found != nullptr &&
-        IsAbsolute(found->pw_dir))
+        isAbsolute(found->pw_dir))
         return found->pw_dir;
     return std::nullopt;
 }
 
 // Creates folder and the folders above it that are missing, as "mkdir -p"
 // does, with the mode that the base directory rules ask for new folders.
-bool MakeFolders(const std::string& folder)
+bool makeFolders(const std::string& folder)
 {
     for (std::size_t end = 1; end <= folder.size(); ++end) {
         if (end != folder.size() && folder[end] != '/')
@@ -54,7 +54,7 @@ bool MakeFolders(const std::string& folder)
     return true;
 }
 
-bool WriteAll(int fd, const std::string& text)
+bool writeAll(int fd, const std::string& text)
 {
     std::size_t written = 0;
     while (written < text.size()) {
@@ -70,7 +70,7 @@ bool WriteAll(int fd, const std::string& text)
 
 // Replaces path with text through a temporary file in the same folder, so that
 // a reader sees either the old entry or the whole new one, never a part.
-bool ReplaceFile(const std::string& path, const std::string& text)
+bool replaceFile(const std::string& path, const std::string& text)
 {
     const std::string folder = path.substr(0, path.rfind('/'));
     // The name does not end in ".desktop", so a session that looks at the folder
@@ -79,7 +79,7 @@ bool ReplaceFile(const std::string& path, const std::string& text)
     const int fd = mkostemp(temporary.data(), O_CLOEXEC);
     if (fd < 0)
         return false;
-    bool written = fchmod(fd, 0644) == 0 && WriteAll(fd, text) && fsync(fd) == 0;
+    bool written = fchmod(fd, 0644) == 0 && writeAll(fd, text) && fsync(fd) == 0;
     written = close(fd) == 0 && written;
     if (!written || rename(temporary.c_str(), path.c_str()) != 0) {
         unlink(temporary.c_str());
@@ -99,9 +99,9 @@ bool ReplaceFile(const std::string& path, const std::string& text)
 std::string AutostartEntryPath()
 {
     std::string configHome;
-    if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); IsAbsolute(xdg))
+    if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); isAbsolute(xdg))
         configHome = xdg;
-    else if (const std::optional<std::string> home = HomeFolder())
+    else if (const std::optional<std::string> home = homeFolder())
         configHome = *home + "/.config";
     else
         return {};
@@ -119,7 +119,7 @@ bool StoreModeForLogin(const StoredMode& mode)
     const std::string path = AutostartEntryPath();
     if (!text || path.empty())
         return false;
-    return MakeFolders(path.substr(0, path.rfind('/'))) && ReplaceFile(path, *text);
+    return makeFolders(path.substr(0, path.rfind('/'))) && replaceFile(path, *text);
 }
 
 } // namespace display::x11

@@ -177,8 +177,8 @@ std::optional<RandrScreen> ReadRandrScreen(CountedXcbConnection& x, xcb_window_t
     // The outputs and CRTCs are asked for as of the resources' configuration;
     // when the hardware changes in between, the server says so and the whole
     // screen is read again.
-    constexpr int attempts = 3;
-    for (int attempt = 0; attempt < attempts; ++attempt) {
+    constexpr int kAttempts = 3;
+    for (int attempt = 0; attempt < kAttempts; ++attempt) {
         RandrScreen screen;
         if (readResources(x, root, withCurrentResources, screen) != Outcome::Read)
             return std::nullopt;
