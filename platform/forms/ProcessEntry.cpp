@@ -1,5 +1,6 @@
 // The process entry of a program on the forms layer: it makes the application
-// object, gives it the program's icon and hands over to the program's WinMain.
+// object, gives it the program's icon and desktop entry, and hands over to the
+// program's WinMain.
 #include "platform/forms/DisplayServer.h"
 #include "platform/forms/TApplication.h"
 #include "platform/forms/WinMain.h"
@@ -59,7 +60,11 @@ int main(int argc, char** argv)
     char* toolkitArgv[] = {argc > 0 ? argv[0] : nullptr, nullptr};
     TApplication application(toolkitArgc, toolkitArgv);
     Application = &application;
-    QApplication::setWindowIcon(QIcon(QPixmap(change_resolution_icon)));
+    // The icon theme's icon when the program is installed, else the one built in.
+    QApplication::setWindowIcon(
+        QIcon::fromTheme(QStringLiteral(CHANGE_RESOLUTION_APP_ID), QIcon(QPixmap(change_resolution_icon))));
+    // Lets the desktop match the window with its desktop entry.
+    QGuiApplication::setDesktopFileName(QStringLiteral(CHANGE_RESOLUTION_APP_ID));
     std::string commandLine = CommandLine(argc, argv);
     return WinMain(nullptr, nullptr, commandLine.data(), showNormal);
 }

@@ -1,0 +1,41 @@
+"""The installed program's window takes its icon from the icon theme by the
+application's id, and falls back to its built-in 32x32 icon where the theme
+has none by that name."""
+
+import os
+import re
+import unittest
+
+import desktop
+import package
+
+SYSTEM_DATA_DIRS = os.environ.get("XDG_DATA_DIRS") or "/usr/local/share:/usr/share"
+
+
+def icon_sizes(data_dirs):
+    """The sizes of the icons that the window gives the window manager, when
+    the program looks for themes in those data folders."""
+    program = os.path.join(package.root(), "usr", "bin", "change-resolution")
+    with desktop.Program(program, env=dict(os.environ, XDG_DATA_DIRS=data_dirs)) as running:
+        window = running.wait_for_window()
+        sizes = {tuple(map(int, size)) for size in
+                 re.findall(r"Icon \((\d+) x (\d+)\)", window.property("_NET_WM_ICON") or "")}
+        window.close()
+        running.wait_for_exit()
+    return sizes
+
+
+class TheWindowIcon(unittest.TestCase):
+
+    def test_comes_from_the_theme_where_the_package_put_it(self):
+        data_dirs = os.path.join(package.root(), "usr", "share") + ":" + SYSTEM_DATA_DIRS
+        sizes = icon_sizes(data_dirs)
+        self.assertIn((64, 64), sizes, "a size that only the theme has")
+        self.assertIn((32, 32), sizes)
+
+    def test_is_the_built_in_one_where_the_theme_has_none(self):
+        self.assertEqual(icon_sizes(SYSTEM_DATA_DIRS), {(32, 32)})
+
+
+if __name__ == "__main__":
+    unittest.main()
