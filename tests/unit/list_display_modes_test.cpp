@@ -1,7 +1,8 @@
 // How the main window fills its mode list from the display.
-#include "WindowFixture.h"
+#include "WindowTest.h"
 
 #include "modes/ModeLabel.h"
+#include "tests/unit/forms/ScopedLineLimit.h"
 
 namespace {
 
@@ -97,16 +98,13 @@ TEST_F(ListDisplayModes, ListsEveryColourDepthIncludingThoseBelowTheOneInForce)
     EXPECT_EQ(window.ComboBox1->ItemIndex(), 2);
 }
 
-class ListThatRefusesLines : public WindowTest {
-protected:
-    void TearDown() override { TComboBox::SetLineLimit(-1); }
-};
+using ListThatRefusesLines = WindowTest;
 
 TEST_F(ListThatRefusesLines, RaisesOutOfResourcesFromTheWindowsConstruction)
 {
     display.setModes({m640, m800, m1024});
     display.setModeInForce(m640);
-    TComboBox::SetLineLimit(2);
+    const ScopedLineLimit limit(2);
 
     try {
         OpenWindow();
