@@ -1,7 +1,7 @@
 #pragma once
-// The form of a test's own layout: a plain single-border window at the
-// top left corner, drawn as the main window is, on the button face colour in
-// its font. Tests change the few properties they are about.
+// The form of a test's own layout: a single-border window at the top left
+// corner, captioned with its name, in the main window's colour and font.
+// Tests change the few properties they are about.
 
 #include "platform/forms/FormLayout.h"
 
