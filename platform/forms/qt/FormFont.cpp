@@ -6,16 +6,6 @@
 
 namespace forms::qt {
 
-namespace {
-
-// The framework's font styles, as the bits of TFontDesc::Style.
-constexpr unsigned fsBold = 1u;
-constexpr unsigned fsItalic = 2u;
-constexpr unsigned fsUnderline = 4u;
-constexpr unsigned fsStrikeOut = 8u;
-
-} // namespace
-
 QFont FormFont(const TFontDesc& description)
 {
     QFont font;
