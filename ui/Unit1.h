@@ -11,9 +11,9 @@ class TForm1 : public TForm {
 public:
     explicit TForm1(TComponent* Owner);
 
-    TLabel* const Label1 = Find<TLabel>("Label1");
-    TComboBox* const ComboBox1 = Find<TComboBox>("ComboBox1");
-    TButton* const Button1 = Find<TButton>("Button1");
+    TLabel* const Label1 = find<TLabel>("Label1");
+    TComboBox* const ComboBox1 = find<TComboBox>("ComboBox1");
+    TButton* const Button1 = find<TButton>("Button1");
 
     void Button1Click(TObject* Sender);
 

@@ -1,15 +1,16 @@
 #include "platform/forms/ControlFactory.h"
 
-#include "platform/forms/ControlNative.h"
 #include "platform/forms/Exception.h"
-#include "platform/forms/FormWindow.h"
 #include "platform/forms/TButton.h"
 #include "platform/forms/TComboBox.h"
+#include "platform/forms/TForm.h"
 #include "platform/forms/TLabel.h"
+
+namespace forms {
 
 namespace {
 
-TControl& CreateLabel(TForm& form, const ControlProperties& row)
+TControl& createLabel(TForm& form, const ControlProperties& row)
 {
     auto* label = new TLabel(&form);
     label->SetCaption(row.Caption);
@@ -17,7 +18,7 @@ TControl& CreateLabel(TForm& form, const ControlProperties& row)
     return *label;
 }
 
-TControl& CreateComboBox(TForm& form, const ControlProperties& row)
+TControl& createComboBox(TForm& form, const ControlProperties& row)
 {
     // The list keeps its lines in the order they are added; sorting is not
     // something this layer offers, so a layout that asks for it is refused.
@@ -28,7 +29,7 @@ TControl& CreateComboBox(TForm& form, const ControlProperties& row)
     return *comboBox;
 }
 
-TControl& CreateButton(TForm& form, const ControlProperties& row)
+TControl& createButton(TForm& form, const ControlProperties& row)
 {
     auto* button = new TButton(&form);
     button->SetCaption(row.Caption);
@@ -37,15 +38,15 @@ TControl& CreateButton(TForm& form, const ControlProperties& row)
     return *button;
 }
 
-TControl& CreateOfClass(TForm& form, const ControlProperties& row)
+TControl& createOfClass(TForm& form, const ControlProperties& row)
 {
     switch (row.Class) {
     case ControlClass::TLabel:
-        return CreateLabel(form, row);
+        return createLabel(form, row);
     case ControlClass::TComboBox:
-        return CreateComboBox(form, row);
+        return createComboBox(form, row);
     case ControlClass::TButton:
-        return CreateButton(form, row);
+        return createButton(form, row);
     }
     throw Exception(AnsiString("Unknown control class for ") + row.Name);
 }
@@ -54,18 +55,9 @@ TControl& CreateOfClass(TForm& form, const ControlProperties& row)
 
 TControl& CreateControl(TForm& form, const ControlProperties& row)
 {
-    TControl& control = CreateOfClass(form, row);
+    TControl& control = createOfClass(form, row);
     control.SetName(row.Name);
-    QWidget& widget = *control.native().widget;
-    widget.setObjectName(row.Name);
-    // The controls set no font of their own: they draw with the form's.
-    widget.setFont(form.window().font());
-    if (row.TabOrder < 0)
-        widget.setFocusPolicy(Qt::NoFocus);
-    // A label that sizes itself grows to its caption from where it stands.
-    if (row.Class == ControlClass::TLabel && row.AutoSize)
-        control.SetBounds(row.Left, row.Top, widget.sizeHint().width(), widget.sizeHint().height());
-    else
-        control.SetBounds(row.Left, row.Top, row.Width, row.Height);
     return control;
 }
+
+} // namespace forms

@@ -4,6 +4,8 @@
 
 #include <cstdio>
 
+namespace forms {
+
 void DispatchEvent(TObject* sender, const std::function<void()>& handler) noexcept
 {
     try {
@@ -21,3 +23,5 @@ void DispatchEvent(TObject* sender, const std::function<void()>& handler) noexce
         }
     }
 }
+
+} // namespace forms

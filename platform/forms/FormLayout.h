@@ -36,12 +36,15 @@ inline constexpr TColor clWindowText = 0xFF000008u;
 
 inline constexpr int DEFAULT_CHARSET = 1;
 
+// The bits of TFontDesc::Style.
+enum TFontStyle : unsigned { fsBold = 1u, fsItalic = 2u, fsUnderline = 4u, fsStrikeOut = 8u };
+
 struct TFontDesc {
     const char* Name;
     int Height;  // negative: the character height in pixels
     int Charset;
     TColor Color;
-    unsigned Style;  // 0: regular
+    unsigned Style;  // TFontStyle bits; 0: regular
 };
 
 struct FormProperties {

@@ -10,13 +10,15 @@
 class TForm;
 
 // The application object: it starts the toolkit, owns the forms, runs the
-// message loop and shows the errors that reach it.
+// message loop and shows the errors that reach it. Its toolkit-free members
+// are in platform/forms/TApplication.cpp, the rest with each toolkit.
 class TApplication : public TComponent {
 public:
     TApplication(int& argc, char** argv);
     ~TApplication() override;
 
-    // Prepares the toolkit; called first.
+    // Does nothing: the toolkit starts with the application object. It is
+    // there because a program's entry calls it first, as the framework asks.
     void Initialize();
 
     // Allocates a T, stores it in reference, then constructs it with this
@@ -41,7 +43,7 @@ public:
     // Shows the main form and dispatches events until it is closed.
     void Run();
 
-    // Shows e's message (see ErrorText) in a modal error box captioned with Title().
+    // Shows e's message (see errorText) in a modal error box captioned with Title().
     void ShowException(const Exception& e);
 
     // Called in a catch block by the code that dispatches an event: an EAbort
@@ -55,11 +57,11 @@ public:
 
     // The text an error box shows for message: a full stop is appended when
     // the message is not empty and its last byte is above '.'.
-    static AnsiString ErrorText(const AnsiString& message);
+    static AnsiString errorText(const AnsiString& message);
     // The default title for an executable: its file name up to the first full
     // stop, every letter after the first character in lower case, by
     // Unicode's rules for a UTF-8 name and by ASCII's for any other.
-    static AnsiString DefaultTitle(const AnsiString& executablePath);
+    static AnsiString defaultTitle(const AnsiString& executablePath);
 
     struct Toolkit;
 

@@ -34,5 +34,5 @@ public:
 
     // Every list refuses lines beyond this many (negative: no limit, the
     // default). Lets tests see what happens when a list refuses a line.
-    static void SetLineLimit(int lines);
+    static void setLineLimit(int lines);
 };

@@ -25,7 +25,7 @@ public:
 
     // The control of that name, which must exist and be a T.
     template <class T>
-    T* Find(const char* name) const
+    T* find(const char* name) const
     {
         if (auto* control = dynamic_cast<T*>(FindComponent(name)))
             return control;

@@ -1,5 +1,5 @@
 // What the main window's "Change" button does with the selected line.
-#include "WindowFixture.h"
+#include "WindowTest.h"
 
 namespace {
 

@@ -1,0 +1,70 @@
+// The process entry of a program on the forms layer over Qt: it makes the
+// application object, gives it the program's icon and desktop entry, and hands
+// over to the program's WinMain.
+#include "platform/forms/TApplication.h"
+#include "platform/forms/WinMain.h"
+#include "platform/forms/qt/ToolkitPlatform.h"
+
+#include "packaging/change-resolution.xpm"
+
+#include <QApplication>
+#include <QIcon>
+#include <QPixmap>
+
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+namespace {
+
+// The show command of a window opened neither minimised nor maximised.
+constexpr int kShowNormal = 1;
+
+// The command line as WinMain receives it: the arguments after the program's
+// name, separated by blanks.
+std::string commandLine(int argc, char** argv)
+{
+    std::string line;
+    for (int i = 1; i < argc; ++i) {
+        if (i > 1)
+            line += ' ';
+        line += argv[i];
+    }
+    return line;
+}
+
+// The program's name for its messages: its file name.
+std::string_view programName(int argc, char** argv)
+{
+    const std::string_view path = argc > 0 && argv[0] != nullptr ? argv[0] : "";
+    return path.substr(path.find_last_of('/') + 1);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    // Without a display server the toolkit would end the process as it
+    // starts, before any error could be shown; the exit code stays 0, as it
+    // is after any error the program shows.
+    if (!forms::qt::CanShowWindows()) {
+        const std::string_view name = programName(argc, argv);
+        std::fprintf(stderr, "%.*s%scannot reach a display server to show the window on\n",
+                     static_cast<int>(name.size()), name.data(), name.empty() ? "" : ": ");
+        return 0;
+    }
+    // The toolkit reads options of its own from the command line (a title, a
+    // geometry, a style, a platform); the program reads none, so the toolkit
+    // sees only the program's name, from which it takes the window class.
+    int toolkitArgc = argc > 0 ? 1 : 0;
+    char* toolkitArgv[] = {argc > 0 ? argv[0] : nullptr, nullptr};
+    TApplication application(toolkitArgc, toolkitArgv);
+    Application = &application;
+    // The icon theme's icon when the program is installed, else the one built in.
+    QApplication::setWindowIcon(
+        QIcon::fromTheme(QStringLiteral(CHANGE_RESOLUTION_APP_ID), QIcon(QPixmap(change_resolution_icon))));
+    // Lets the desktop match the window with its desktop entry.
+    QGuiApplication::setDesktopFileName(QStringLiteral(CHANGE_RESOLUTION_APP_ID));
+    std::string line = commandLine(argc, argv);
+    return WinMain(nullptr, nullptr, line.data(), kShowNormal);
+}

@@ -1,0 +1,129 @@
+// The application over Qt: the toolkit's application object, the message
+// loop, the error box and the default title.
+#include "platform/forms/TApplication.h"
+
+#include "platform/forms/TForm.h"
+#include "platform/forms/qt/DropDownListStyle.h"
+#include "platform/forms/qt/FormWindow.h"
+#include "platform/forms/qt/TextConversion.h"
+
+#include <QApplication>
+#include <QEventLoop>
+#include <QMessageBox>
+#include <QStringDecoder>
+
+#include <algorithm>
+
+using forms::qt::ToAnsiString;
+using forms::qt::ToQString;
+
+struct TApplication::Toolkit {
+    Toolkit(int& argc, char** argv)
+        : application(argc, argv)
+    {
+        // The message loop ends when the main form closes, not when the last
+        // window does: an error box may be the last window open.
+        QApplication::setQuitOnLastWindowClosed(false);
+        QApplication::setStyle(new forms::qt::DropDownListStyle);
+    }
+
+    // Forms are laid out in pixels as they stand, whatever the screen's dots
+    // per inch, so the toolkit must not scale them. It reads these settings
+    // once, as it starts: hence a member before the application's. A scale
+    // factor set by hand applies even with scaling turned off, so those go.
+    struct UnscaledLayout {
+        UnscaledLayout()
+        {
+            qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
+            for (const char* setting : {"QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS", "QT_AUTO_SCREEN_SCALE_FACTOR",
+                                        "QT_USE_PHYSICAL_DPI", "QT_SCALE_FACTOR_ROUNDING_POLICY"})
+                qunsetenv(setting);
+        }
+    } unscaledLayout;
+
+    QApplication application;
+    QEventLoop* messageLoop = nullptr;  // the loop that Run is in, if any
+};
+
+TApplication::TApplication(int& argc, char** argv)
+    : TComponent(nullptr)
+    , toolkit_(std::make_unique<Toolkit>(argc, argv))
+{
+}
+
+TApplication::~TApplication()
+{
+    // The forms' windows must go while the toolkit is still there.
+    DestroyComponents();
+    if (Application == this)
+        Application = nullptr;
+}
+
+void TApplication::Initialize()
+{
+    // The toolkit starts with the application object; nothing is left to do.
+}
+
+void TApplication::Run()
+{
+    TForm* form = mainForm_;
+    if (form == nullptr)
+        return;
+    QEventLoop loop;
+    toolkit_->messageLoop = &loop;
+    form->window().onClosed = [&loop] { loop.quit(); };
+    form->Show();
+    if (form->Visible())
+        loop.exec();
+    // The main form may have been destroyed while the loop ran.
+    if (mainForm_ == form)
+        form->window().onClosed = nullptr;
+    toolkit_->messageLoop = nullptr;
+}
+
+void TApplication::ShowException(const Exception& e)
+{
+    QMessageBox box(QMessageBox::Critical, ToQString(Title()), ToQString(errorText(e.Message())), QMessageBox::Ok);
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
+}
+
+AnsiString TApplication::Title() const
+{
+    return defaultTitle(ToAnsiString(QCoreApplication::applicationFilePath()));
+}
+
+AnsiString TApplication::defaultTitle(const AnsiString& executablePath)
+{
+    const std::size_t slash = executablePath.find_last_of('/');
+    AnsiString title = slash == AnsiString::npos ? executablePath : executablePath.substr(slash + 1);
+    title.erase(std::min(title.find('.'), title.size()));
+
+    // File names on this platform are UTF-8; a name that is not keeps its
+    // bytes, and only its ASCII letters are lowered. A leading byte order
+    // mark is part of the name, not a mark to drop.
+    QStringDecoder decoder(QStringConverter::Utf8,
+                           QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
+    const QString text = decoder(QByteArrayView(title.data(), static_cast<qsizetype>(title.size())));
+    if (decoder.hasError()) {
+        for (std::size_t i = 1; i < title.size(); ++i)
+            if (title[i] >= 'A' && title[i] <= 'Z')
+                title[i] = static_cast<char>(title[i] - 'A' + 'a');
+        return title;
+    }
+    if (text.isEmpty())
+        return title;
+    // The first character is the first code point, which may take two
+    // UTF-16 units.
+    const qsizetype first = text.front().isHighSurrogate() && text.size() > 1 ? 2 : 1;
+    return ToAnsiString(text.first(first) + text.sliced(first).toLower());
+}
+
+void TApplication::formDestroyed(TForm* form)
+{
+    if (mainForm_ != form)
+        return;
+    mainForm_ = nullptr;
+    if (toolkit_->messageLoop != nullptr)
+        toolkit_->messageLoop->quit();
+}

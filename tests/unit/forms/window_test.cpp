@@ -1,0 +1,212 @@
+// The main window as its layout builds it, on Qt's offscreen platform: found
+// through the toolkit's widgets by the names the layout gives them.
+#include "TopLevelWindow.h"
+
+#include "platform/display/memory/MemoryDisplay.h"
+#include "platform/forms/TApplication.h"
+#include "ui/Unit1.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+
+#include <functional>
+#include <memory>
+
+using display::ScopedDisplayBackend;
+using display::memory::MemoryDisplay;
+
+namespace {
+
+bool waitUntil(const std::function<bool()>& condition)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!condition() && clock.elapsed() < 3000)
+        QApplication::processEvents(QEventLoop::AllEvents, 10);
+    return condition();
+}
+
+void pressKey(Qt::Key key)
+{
+    QWidget* target = QApplication::focusWidget();
+    ASSERT_NE(target, nullptr);
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+    QApplication::sendEvent(target, &press);
+}
+
+class MainWindow : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        form = std::make_unique<TForm1>(Application);
+        window = TopLevelWindow("Form1");
+        ASSERT_NE(window, nullptr) << "the window is named after the form";
+    }
+
+    template <class Widget>
+    Widget* widgetNamed(const char* name) const
+    {
+        auto* widget = window->findChild<Widget*>(name);
+        EXPECT_NE(widget, nullptr) << name;
+        return widget;
+    }
+
+    // Shows the window and waits until it is the active window.
+    void open() const
+    {
+        form->Show();
+        ASSERT_TRUE(waitUntil([this] { return QApplication::activeWindow() == window; }));
+    }
+
+    MemoryDisplay display{{{640, 480, 32, 60}, {1024, 768, 32, 60}}, MemoryDisplay::Mode{1024, 768, 32, 60}};
+    ScopedDisplayBackend guard{display};
+    std::unique_ptr<TForm1> form;
+    QWidget* window = nullptr;
+};
+
+struct ControlRow {
+    const char* name;
+    const char* widgetClass;
+    QRect geometry;
+};
+
+TEST_F(MainWindow, PlacesEveryControlOfTheLayoutInPixelsAsTheyStand)
+{
+    const ControlRow rows[] = {
+        {"Label1", "QLabel", QRect(8, 8, 73, 17)},
+        {"ComboBox1", "QComboBox", QRect(88, 8, 177, 21)},
+        {"Button1", "QPushButton", QRect(144, 40, 121, 33)},
+    };
+    form->Show();
+    for (const ControlRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        QWidget* widget = widgetNamed<QWidget>(row.name);
+        ASSERT_NE(widget, nullptr);
+        EXPECT_STREQ(widget->metaObject()->className(), row.widgetClass);
+        EXPECT_EQ(widget->geometry(), row.geometry);
+        EXPECT_EQ(widget->parentWidget(), window);
+        const TControl* control = form->find<TControl>(row.name);
+        EXPECT_EQ(QRect(control->Left(), control->Top(), control->Width(), control->Height()), row.geometry);
+    }
+    EXPECT_EQ(window->size(), QSize(290, 82)) << "the client size";
+}
+
+TEST_F(MainWindow, HasItsCaptionAFixedSizeAndNoMaximiseBox)
+{
+    EXPECT_EQ(window->windowTitle(), "Change Resolution");
+    EXPECT_EQ(form->Caption(), "Change Resolution");
+    EXPECT_EQ(window->minimumSize(), QSize(290, 82));
+    EXPECT_EQ(window->maximumSize(), QSize(290, 82));
+    const Qt::WindowFlags flags = window->windowFlags();
+    EXPECT_EQ(flags & Qt::WindowType_Mask, Qt::Window);
+    EXPECT_TRUE(flags & Qt::WindowTitleHint);
+    EXPECT_TRUE(flags & Qt::WindowSystemMenuHint);
+    EXPECT_TRUE(flags & Qt::WindowMinimizeButtonHint);
+    EXPECT_TRUE(flags & Qt::WindowCloseButtonHint);
+    EXPECT_FALSE(flags & Qt::WindowMaximizeButtonHint);
+    EXPECT_TRUE(flags & Qt::CustomizeWindowHint) << "else the toolkit adds the maximise box back";
+}
+
+TEST_F(MainWindow, ControlsHaveTheirCaptionsAlignmentAndStyles)
+{
+    auto* label = widgetNamed<QLabel>("Label1");
+    auto* comboBox = widgetNamed<QComboBox>("ComboBox1");
+    auto* button = widgetNamed<QPushButton>("Button1");
+    ASSERT_TRUE(label && comboBox && button);
+
+    EXPECT_EQ(label->text(), "Resolution");
+    EXPECT_EQ(form->Label1->Caption(), "Resolution");
+    EXPECT_EQ(label->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
+    EXPECT_EQ(form->Label1->Alignment(), TAlignment::taRightJustify);
+    EXPECT_EQ(label->textFormat(), Qt::PlainText);
+
+    EXPECT_FALSE(comboBox->isEditable()) << "lines can be picked, not typed";
+    EXPECT_EQ(form->ComboBox1->Style(), TComboBoxStyle::csDropDownList);
+    EXPECT_EQ(comboBox->maxVisibleItems(), 8);
+    EXPECT_EQ(form->ComboBox1->DropDownCount(), 8);
+    form->Show();
+    comboBox->showPopup();
+    const int rowHeight = comboBox->view()->sizeHintForRow(0);
+    comboBox->hidePopup();
+    EXPECT_EQ(rowHeight, 13) << "the layout's item height";
+    EXPECT_EQ(form->ComboBox1->ItemHeight(), 13);
+
+    EXPECT_EQ(button->text(), "Change");
+    EXPECT_EQ(form->Button1->Caption(), "Change");
+    EXPECT_FALSE(button->isDefault());
+    EXPECT_FALSE(button->autoDefault());
+}
+
+TEST_F(MainWindow, DrawsOnTheButtonFaceColourWithTheFormsFontInEveryControl)
+{
+    EXPECT_TRUE(window->autoFillBackground());
+    EXPECT_EQ(window->palette().color(QPalette::Window), window->palette().color(QPalette::Button));
+
+    const QString family = QFontDatabase::families().contains("MS Sans Serif", Qt::CaseInsensitive)
+                               ? QString("MS Sans Serif")
+                               : QFontInfo(QFont("sans-serif")).family();
+    for (const QWidget* widget : {window, static_cast<QWidget*>(widgetNamed<QLabel>("Label1")),
+                                  static_cast<QWidget*>(widgetNamed<QComboBox>("ComboBox1")),
+                                  static_cast<QWidget*>(widgetNamed<QPushButton>("Button1"))}) {
+        SCOPED_TRACE(widget->objectName().toStdString());
+        const QFontInfo used(widget->font());
+        EXPECT_EQ(used.pixelSize(), 11);
+        EXPECT_EQ(used.family(), family);
+        EXPECT_FALSE(used.bold());
+        EXPECT_FALSE(used.italic());
+    }
+}
+
+TEST_F(MainWindow, OpensWithTheListFocusedAndTabMovesBetweenListAndButton)
+{
+    auto* comboBox = widgetNamed<QComboBox>("ComboBox1");
+    auto* button = widgetNamed<QPushButton>("Button1");
+    EXPECT_TRUE(form->ComboBox1->Focused()) << "before the window is first shown";
+
+    open();
+
+    EXPECT_EQ(QApplication::focusWidget(), comboBox);
+    EXPECT_TRUE(form->ComboBox1->Focused());
+    EXPECT_FALSE(form->Button1->Focused());
+    pressKey(Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), button);
+    EXPECT_TRUE(form->Button1->Focused());
+    pressKey(Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), comboBox) << "the label takes no focus";
+    EXPECT_EQ(widgetNamed<QLabel>("Label1")->focusPolicy(), Qt::NoFocus);
+}
+
+TEST_F(MainWindow, IsCentredOnThePrimaryScreenOnItsFirstShowingOnly)
+{
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    EXPECT_EQ(window->pos(), QPoint(192, 107)) << "the layout's place until it is shown";
+
+    form->Show();
+    const QRect frame = window->frameGeometry();
+    EXPECT_GT(frame.height(), 82) << "the offscreen platform frames its windows";
+    EXPECT_EQ(frame.topLeft(),
+              screen.topLeft() + QPoint((screen.width() - frame.width()) / 2, (screen.height() - frame.height()) / 2))
+        << "the frame is centred, not the client area";
+    EXPECT_EQ(window->size(), QSize(290, 82));
+
+    window->move(10, 20);
+    QApplication::processEvents();
+    EXPECT_EQ(window->pos(), QPoint(10, 20)) << "a move after the first placement stays";
+    form->Close();
+    EXPECT_FALSE(form->Visible());
+    form->Show();
+    EXPECT_TRUE(form->Visible());
+    EXPECT_EQ(window->pos(), QPoint(10, 20));
+}
+
+} // namespace
