@@ -8,9 +8,11 @@ import shutil
 import tempfile
 import unittest
 
-import desktop
 import display_modes
 from display_modes import label, refresh_text, xrandr_modes
+from pictures import Pictures
+from programs import Program, run
+from window import park_pointer
 
 CHANGE_BUTTON_CENTRE = (144 + 121 // 2, 40 + 33 // 2)
 START_MODE = "1024x768"
@@ -27,7 +29,7 @@ class PressingChange(unittest.TestCase):
 
     def open_window(self):
         """Starts the program, which ends with the test or with close_window."""
-        self.program = desktop.Program(env=self.env)
+        self.program = Program(env=self.env)
         self.addCleanup(self.program.__exit__, None, None, None)
         return self.program.wait_for_window()
 
@@ -93,13 +95,13 @@ class PressingChange(unittest.TestCase):
         self.pick_line_and_change(window, self.modes.index(wanted))
         display_modes.await_mode(wanted["id"])
 
-        desktop.park_pointer()
-        pictures = desktop.Pictures()
+        park_pointer()
+        pictures = Pictures()
         path = pictures.path("after-change")
         window.settled_screenshot(path, margin=16)
         # The window stays where it was, showing the picked line; nothing else opened.
         self.assertTrue(window.geometry().viewable)
-        self.assertEqual(desktop.run("xdotool", "search", "--onlyvisible", "--name", ".", check=False).split(),
+        self.assertEqual(run("xdotool", "search", "--onlyvisible", "--name", ".", check=False).split(),
                          [str(window.id)])
 
 

@@ -8,7 +8,9 @@ import os
 import re
 import unittest
 
-import desktop
+from pictures import Pictures, pixels_differing
+from programs import Program, run, wait_until, x_resources
+from window import Geometry, park_pointer, screen_size
 
 CLIENT_SIZE = (290, 82)
 LIST_BOX = (88, 8, 177, 21)  # ComboBox1 in the client area
@@ -16,7 +18,7 @@ LIST_BOX = (88, 8, 177, 21)  # ComboBox1 in the client area
 
 def mode_in_force():
     """The default output's mode as xrandr reports it: "WxH" and its rate."""
-    text = desktop.run("xrandr")
+    text = run("xrandr")
     match = re.search(r"^\s+(\d+x\d+)\S*\s.*?([\d.]+)\*", text, re.M)
     return match.group(1), float(match.group(2))
 
@@ -26,7 +28,7 @@ class TheOpenWindow(unittest.TestCase):
 
     @classmethod
     def setUpClass(cls):
-        cls.program = desktop.Program()
+        cls.program = Program()
         cls.window = cls.program.wait_for_window()
 
     @classmethod
@@ -34,7 +36,7 @@ class TheOpenWindow(unittest.TestCase):
         cls.program.__exit__(None, None, None)
 
     def test_is_centred_on_the_screen_with_its_client_size(self):
-        self.assertEqual(desktop.wait_until(lambda: self.window.geometry(), what="the geometry"), centred_client())
+        self.assertEqual(wait_until(lambda: self.window.geometry(), what="the geometry"), centred_client())
 
     def test_is_captioned_change_resolution_and_nothing_more(self):
         self.assertEqual(self.window.text_property("WM_NAME"), "Change Resolution")
@@ -61,14 +63,14 @@ class TheOpenWindow(unittest.TestCase):
 
 def centred_client():
     """The client area's geometry when the window is centred, with no frame."""
-    width, height = desktop.screen_size()
-    return desktop.Geometry((width - CLIENT_SIZE[0]) // 2, (height - CLIENT_SIZE[1]) // 2, *CLIENT_SIZE,
-                            viewable=True)
+    width, height = screen_size()
+    return Geometry((width - CLIENT_SIZE[0]) // 2, (height - CLIENT_SIZE[1]) // 2, *CLIENT_SIZE,
+                    viewable=True)
 
 
 def primary_output():
     """The name of the test display's primary output, as xrandr reports it."""
-    return re.search(r"^(\S+) connected primary", desktop.run("xrandr"), re.M).group(1)
+    return re.search(r"^(\S+) connected primary", run("xrandr"), re.M).group(1)
 
 
 class TheWindowOnADenseScreen(unittest.TestCase):
@@ -77,7 +79,7 @@ class TheWindowOnADenseScreen(unittest.TestCase):
     scaling variables."""
 
     def test_keeps_its_size_in_pixels(self):
-        with desktop.x_resources("Xft.dpi: 192\n"), desktop.Program() as program:
+        with x_resources("Xft.dpi: 192\n"), Program() as program:
             window = program.wait_for_window()
             self.assertEqual(window.geometry(), centred_client())
 
@@ -86,7 +88,7 @@ class TheWindowOnADenseScreen(unittest.TestCase):
                  ("QT_SCREEN_SCALE_FACTORS", f"{primary_output()}=2"), ("QT_AUTO_SCREEN_SCALE_FACTOR", "2"),
                  ("QT_USE_PHYSICAL_DPI", "2"), ("QT_ENABLE_HIGHDPI_SCALING", "2")]
         for name, value in cases:
-            with self.subTest(f"{name}={value}"), desktop.Program(env={**os.environ, name: value}) as program:
+            with self.subTest(f"{name}={value}"), Program(env={**os.environ, name: value}) as program:
                 window = program.wait_for_window()
                 self.assertEqual(window.geometry(), centred_client())
 
@@ -110,13 +112,13 @@ class TheCommandLine(unittest.TestCase):
 
     @classmethod
     def setUpClass(cls):
-        cls.pictures = desktop.Pictures()
-        desktop.park_pointer()
-        with desktop.Program() as program:
+        cls.pictures = Pictures()
+        park_pointer()
+        with Program() as program:
             window = program.wait_for_window()
             cls.wm_class = window.property("WM_CLASS")
             cls.plain = cls.pictures.path("no-arguments")
-            desktop.wait_until(window.has_input_focus, what="the input focus")
+            wait_until(window.has_input_focus, what="the input focus")
             window.settled_screenshot(cls.plain)
 
     def test_the_programs_name_is_still_its_own(self):
@@ -124,16 +126,16 @@ class TheCommandLine(unittest.TestCase):
 
     def test_toolkit_arguments_change_nothing(self):
         for number, args in enumerate(self.CASES):
-            with self.subTest(" ".join(args)), desktop.Program(args=args) as program:
+            with self.subTest(" ".join(args)), Program(args=args) as program:
                 window = program.wait_for_window()
                 self.assertEqual(window.text_property("WM_NAME"), "Change Resolution")
                 self.assertEqual(window.text_property("_NET_WM_NAME"), "Change Resolution")
                 self.assertEqual(window.geometry(), centred_client())
                 self.assertEqual(window.property("WM_CLASS"), self.wm_class)
                 picture = self.pictures.path(f"arguments-{number}")
-                desktop.wait_until(window.has_input_focus, what="the input focus")
+                wait_until(window.has_input_focus, what="the input focus")
                 window.settled_screenshot(picture)
-                self.assertEqual(desktop.pixels_differing(picture, self.plain), 0, "the window looks different")
+                self.assertEqual(pixels_differing(picture, self.plain), 0, "the window looks different")
                 window.close()
                 self.assertEqual(program.wait_for_exit(), 0)
 
@@ -159,7 +161,7 @@ class WithoutADisplayServer(unittest.TestCase):
                     env.pop(variable, None)
                 else:
                     env[variable] = value
-            with self.subTest(name), desktop.Program(env=env) as program:
+            with self.subTest(name), Program(env=env) as program:
                 self.assertEqual(program.wait_for_exit(timeout=20), 0)
                 out, err = program.output()
                 self.assertEqual(out, "")
@@ -173,11 +175,11 @@ class TheListAtStart(unittest.TestCase):
     look as it did at start, and unlike it with another line picked."""
 
     def setUp(self):
-        self.program = desktop.Program()
+        self.program = Program()
         self.addCleanup(self.program.__exit__, None, None, None)
         self.window = self.program.wait_for_window()
-        self.pictures = desktop.Pictures()
-        desktop.park_pointer()
+        self.pictures = Pictures()
+        park_pointer()
 
     def list_picture(self, name):
         path = self.pictures.path(name)
@@ -190,10 +192,10 @@ class TheListAtStart(unittest.TestCase):
 
         def look():
             path = self.list_picture(name)
-            return path if (desktop.pixels_differing(path, like) == 0) == same else None
+            return path if (pixels_differing(path, like) == 0) == same else None
 
-        return desktop.wait_until(look, timeout=5, interval=0.05,
-                                  what=f"the list {'matching' if same else 'changing from'} {like}")
+        return wait_until(look, timeout=5, interval=0.05,
+                          what=f"the list {'matching' if same else 'changing from'} {like}")
 
     def test_has_the_keyboard_and_shows_the_mode_in_force(self):
         self.assertEqual(mode_in_force(), ("1024x768", 60.0), "the test display starts in 1024x768 at 60 Hz")
@@ -210,7 +212,7 @@ class TheListAtStart(unittest.TestCase):
 class ClosingTheWindow(unittest.TestCase):
 
     def test_ends_the_program_with_exit_code_0(self):
-        with desktop.Program() as program:
+        with Program() as program:
             window = program.wait_for_window()
 
             window.close()

@@ -5,7 +5,9 @@ on the screen when the window first opens, and only then."""
 import time
 import unittest
 
-import desktop
+from programs import Program, run, wait_until
+from window import screen_size
+from window_manager import WindowManager
 
 CLIENT_SIZE = (290, 82)
 
@@ -21,12 +23,12 @@ class TheFramedWindow(unittest.TestCase):
 
     @classmethod
     def setUpClass(cls):
-        cls.manager = desktop.WindowManager()
+        cls.manager = WindowManager()
         cls.addClassCleanup(cls.manager.close)
-        cls.program = desktop.Program()
+        cls.program = Program()
         cls.addClassCleanup(cls.program.__exit__, None, None, None)
         cls.window = cls.program.wait_for_window()
-        cls.frame = desktop.wait_until(lambda: cls.framed(cls.window), what="the window's frame")
+        cls.frame = wait_until(lambda: cls.framed(cls.window), what="the window's frame")
 
     @staticmethod
     def framed(window):
@@ -36,14 +38,14 @@ class TheFramedWindow(unittest.TestCase):
     def wait_until_centred(self):
         """The frame's geometry once it stands centred; fails with where it
         stands if it does not come there."""
-        screen = desktop.screen_size()
+        screen = screen_size()
 
         def centred():
             frame = self.frame.outer_geometry()
             return frame if (frame.x, frame.y) == centred_on(screen, frame) else None
 
         try:
-            return desktop.wait_until(centred, timeout=5, what="the frame centred")
+            return wait_until(centred, timeout=5, what="the frame centred")
         except TimeoutError:
             frame = self.frame.outer_geometry()
             self.fail(f"the frame {frame.width}x{frame.height} stands at {frame.x},{frame.y}, "
@@ -61,13 +63,13 @@ class TheFramedWindow(unittest.TestCase):
     def test_2_stays_where_it_is_moved_afterwards(self):
         centred = self.wait_until_centred()
 
-        desktop.run("xdotool", "windowmove", "--sync", str(self.window.id), "40", "30")
+        run("xdotool", "windowmove", "--sync", str(self.window.id), "40", "30")
 
         def moved_away():
             frame = self.frame.outer_geometry()
             return frame if (frame.x, frame.y) != (centred.x, centred.y) else None
 
-        moved = desktop.wait_until(moved_away, timeout=5, what="the frame moving, and staying moved,")
+        moved = wait_until(moved_away, timeout=5, what="the frame moving, and staying moved,")
         for _ in range(10):
             time.sleep(0.05)
             frame = self.frame.outer_geometry()

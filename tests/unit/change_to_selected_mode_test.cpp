@@ -124,6 +124,47 @@ TEST_F(ChangeToSelectedMode, MatchesByTextAgainstTheModesAsTheyAreNow)
     EXPECT_EQ(QueriedModeNumbers(), (std::vector<DWORD>{0, 1, 2}));
 }
 
+// A picked line is matched to a mode's label byte for byte: no case folding,
+// no trimming, no prefix.
+TEST_F(ChangeToSelectedMode, APickedLineMatchesOnlyALabelOfTheSameBytes)
+{
+    struct Case {
+        const char* what;
+        AnsiString line;
+        bool matches;
+    };
+    const std::vector<Case> cases = {
+        {"the label itself", "1024x768, 32 Bits, 60 Hz", true},
+        {"upper-case x", "1024X768, 32 Bits, 60 Hz", false},
+        {"lower-case bits", "1024x768, 32 bits, 60 Hz", false},
+        {"a blank before", " 1024x768, 32 Bits, 60 Hz", false},
+        {"a blank after", "1024x768, 32 Bits, 60 Hz ", false},
+        {"a doubled blank", "1024x768,  32 Bits, 60 Hz", false},
+        {"cut short", "1024x768, 32 Bits, 60", false},
+        {"empty", "", false},
+        {"a NUL after", AnsiString("1024x768, 32 Bits, 60 Hz\0", 25), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TForm1& window = OpenAndPick({m640, m800, m1024}, m640, -1);
+        window.ComboBox1->Items->Clear();
+        window.ComboBox1->Items->Add(c.line);
+        window.ComboBox1->SetItemIndex(0);
+        ASSERT_EQ(window.ComboBox1->Items->Strings(0), c.line) << "the list keeps the line as it was added";
+
+        window.Button1->Click();
+
+        if (c.matches) {
+            ASSERT_EQ(display.changeCalls().size(), 2u);
+            EXPECT_EQ(display.modeInForce()->width, 1024u);
+        } else {
+            EXPECT_TRUE(display.changeCalls().empty());
+            EXPECT_EQ(QueriedModeNumbers(), (std::vector<DWORD>{0, 1, 2, 3})) << "every mode is looked at";
+            EXPECT_EQ(display.modeInForce()->width, 640u);
+        }
+    }
+}
+
 TEST_F(ChangeToSelectedMode, ReadsTheSelectionAfreshForEveryMode)
 {
     TForm1& window = OpenAndPick({m640, m800, m1024}, m640, 2);

@@ -238,11 +238,21 @@ TEST_F(ChangeresCommand, RestoreThatCannotSetTheModeSaysSo)
 }
 
 // Each of these is refused before the display is asked anything.
-class ChangeresUsageError : public ChangeresCommand, public testing::WithParamInterface<std::vector<std::string>> {};
+struct UsageCase {
+    const char* what;  // the case's name, as the test runner lists it
+    std::vector<std::string> arguments;
+};
+
+void PrintTo(const UsageCase& usage, std::ostream* os)
+{
+    *os << usage.what;
+}
+
+class ChangeresUsageError : public ChangeresCommand, public testing::WithParamInterface<UsageCase> {};
 
 TEST_P(ChangeresUsageError, IsOneLineAndAsksNothingOfTheDisplay)
 {
-    const Result run = Changeres(GetParam());
+    const Result run = Changeres(GetParam().arguments);
     EXPECT_EQ(run.status, ChangeresUsage);
     EXPECT_EQ(run.out, "");
     ExpectOneProblemLine(run);
@@ -251,23 +261,30 @@ TEST_P(ChangeresUsageError, IsOneLineAndAsksNothingOfTheDisplay)
 
 INSTANTIATE_TEST_SUITE_P(
     Changeres, ChangeresUsageError,
-    testing::Values(std::vector<std::string>{}, std::vector<std::string>{"frobnicate"},
-                    std::vector<std::string>{"--frobnicate"}, std::vector<std::string>{"List"},
-                    std::vector<std::string>{"list", "extra"}, std::vector<std::string>{"list", "--plain", "x"},
-                    std::vector<std::string>{"current", "extra"}, std::vector<std::string>{"set"},
-                    std::vector<std::string>{"set", ""}, std::vector<std::string>{"set", "--test"},
-                    std::vector<std::string>{"set", "1024x768,", "32", "Bits,", "60", "Hz"},
-                    std::vector<std::string>{"set", "--force", "1024x768, 32 Bits, 60 Hz"},
-                    std::vector<std::string>{"--version", "extra"}, std::vector<std::string>{"restore"},
-                    std::vector<std::string>{"restore", "--output", "MEMORY", "--mode", "1024x768"},
-                    std::vector<std::string>{"restore", "--output", "MEMORY", "--mode", "1024x768", "--refresh"},
-                    std::vector<std::string>{"restore", "--output", "", "--mode", "1024x768", "--refresh", "60.000"},
-                    std::vector<std::string>{"restore", "--output", "A", "--output", "B", "--mode", "1x1",
-                                             "--refresh", "60.000"},
-                    std::vector<std::string>{"restore", "--output", "M", "--mode", "1024x768", "--refresh", "60.000",
-                                             "extra"}),
-    // The command lines themselves make names too long for a test runner's listing.
-    [](const testing::TestParamInfo<std::vector<std::string>>& info) { return "CommandLine" + std::to_string(info.index); });
+    testing::Values(
+        UsageCase{"NoCommand", {}},
+        UsageCase{"UnknownCommand", {"frobnicate"}},
+        UsageCase{"UnknownOption", {"--frobnicate"}},
+        UsageCase{"CommandInOtherCase", {"List"}},
+        UsageCase{"ListWithAnArgument", {"list", "extra"}},
+        UsageCase{"ListPlainWithAnArgument", {"list", "--plain", "x"}},
+        UsageCase{"CurrentWithAnArgument", {"current", "extra"}},
+        UsageCase{"SetWithoutALabel", {"set"}},
+        UsageCase{"SetWithAnEmptyLabel", {"set", ""}},
+        UsageCase{"SetTestWithoutALabel", {"set", "--test"}},
+        UsageCase{"SetWithTheLabelUnquoted", {"set", "1024x768,", "32", "Bits,", "60", "Hz"}},
+        UsageCase{"SetWithAnUnknownOption", {"set", "--force", "1024x768, 32 Bits, 60 Hz"}},
+        UsageCase{"VersionWithAnArgument", {"--version", "extra"}},
+        UsageCase{"RestoreWithoutValues", {"restore"}},
+        UsageCase{"RestoreWithoutARefresh", {"restore", "--output", "MEMORY", "--mode", "1024x768"}},
+        UsageCase{"RestoreRefreshWithoutAValue", {"restore", "--output", "MEMORY", "--mode", "1024x768", "--refresh"}},
+        UsageCase{"RestoreWithAnEmptyOutput",
+                  {"restore", "--output", "", "--mode", "1024x768", "--refresh", "60.000"}},
+        UsageCase{"RestoreWithTwoOutputs",
+                  {"restore", "--output", "A", "--output", "B", "--mode", "1x1", "--refresh", "60.000"}},
+        UsageCase{"RestoreWithAnExtraArgument",
+                  {"restore", "--output", "M", "--mode", "1024x768", "--refresh", "60.000", "extra"}}),
+    [](const testing::TestParamInfo<UsageCase>& info) { return std::string(info.param.what); });
 
 TEST_F(ChangeresCommand, RestoreRefusesMalformedValues)
 {

@@ -1,237 +1,37 @@
 // The committed mode is kept as an autostart entry that runs the companion
-// program at login. Output names come from outside, so the entry's command
-// line must carry any name intact and never let one change what is run; and
-// the entry is replaced whole or not at all.
-#include "platform/display/x11/AutostartEntry.h"
+// program at login: the entry's path follows the base directory rules, any
+// output name arrives intact, and the entry is replaced whole or not at all.
 #include "platform/display/x11/CompanionProgram.h"
-#include "platform/display/x11/DesktopEntryValue.h"
-#include "platform/display/x11/RestoreCommandLine.h"
 #include "platform/display/x11/ModeStore.h"
+
+#include "DesktopEntryReader.h"
+#include "NastyOutputNames.h"
+#include "ScopedEnv.h"
+#include "ScratchFolder.h"
 
 #include <gtest/gtest.h>
 
-#include <spawn.h>
 #include <sys/resource.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
-#include <chrono>
-#include <climits>
 #include <csignal>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <map>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
 using namespace display::x11;
-
-
-extern char** environ;
+using namespace x11_tests;
 
 namespace {
 
-namespace fs = std::filesystem;
-
-// Sets an environment variable for one test and puts the old value back.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const char* value)
-        : name_(name)
-    {
-        if (const char* old = std::getenv(name))
-            old_ = old;
-        if (value != nullptr)
-            setenv(name, value, 1);
-        else
-            unsetenv(name);
-    }
-    ~ScopedEnv()
-    {
-        if (old_)
-            setenv(name_.c_str(), old_->c_str(), 1);
-        else
-            unsetenv(name_.c_str());
-    }
-    ScopedEnv(const ScopedEnv&) = delete;
-    ScopedEnv& operator=(const ScopedEnv&) = delete;
-
-private:
-    std::string name_;
-    std::optional<std::string> old_;
-};
-
-std::optional<std::string> ReadFile(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return std::nullopt;
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-void WriteFile(const fs::path& path, const std::string& text)
-{
-    std::ofstream(path, std::ios::binary) << text;
-}
-
-// A string value read back by the Desktop Entry rules.
-std::string DecodeString(const std::string& value)
-{
-    std::string decoded;
-    for (std::size_t i = 0; i < value.size(); ++i) {
-        if (value[i] != '\\') {
-            decoded += value[i];
-            continue;
-        }
-        if (i + 1 == value.size()) {
-            ADD_FAILURE() << "an escape at the end of " << value;
-            return {};
-        }
-        switch (value[++i]) {
-        case 's': decoded += ' '; break;
-        case 'n': decoded += '\n'; break;
-        case 't': decoded += '\t'; break;
-        case 'r': decoded += '\r'; break;
-        case '\\': decoded += '\\'; break;
-        default: ADD_FAILURE() << "unknown escape in " << value; return {};
-        }
-    }
-    return decoded;
-}
-
-// The keys of an entry that is one [Desktop Entry] group of "Key=value"
-// lines, as written: values not yet decoded.
-std::map<std::string, std::string> EntryKeys(const std::string& entry)
-{
-    std::istringstream lines(entry);
-    std::string line;
-    std::getline(lines, line);
-    EXPECT_EQ(line, "[Desktop Entry]");
-    std::map<std::string, std::string> keys;
-    while (std::getline(lines, line)) {
-        const std::size_t equals = line.find('=');
-        if (equals == std::string::npos || equals == 0) {
-            ADD_FAILURE() << "not a key: " << line;
-            continue;
-        }
-        EXPECT_TRUE(keys.emplace(line.substr(0, equals), line.substr(equals + 1)).second) << "twice: " << line;
-    }
-    EXPECT_TRUE(entry.ends_with('\n'));
-    return keys;
-}
-
-std::string Key(const std::string& entry, const std::string& key)
-{
-    const std::map<std::string, std::string> keys = EntryKeys(entry);
-    const auto found = keys.find(key);
-    if (found == keys.end()) {
-        ADD_FAILURE() << "no " << key << " key in:\n" << entry;
-        return {};
-    }
-    return found->second;
-}
-
-std::string ExecKey(const std::string& entry)
-{
-    return Key(entry, "Exec");
-}
-
-std::string TryExecOf(const std::string& entry)
-{
-    return DecodeString(Key(entry, "TryExec"));
-}
-
-// The Desktop Entry rules read back, independently of the code under test: the
-// string value's escapes first, then the field codes, then the quoting.
-std::vector<std::string> DecodeExec(const std::string& value)
-{
-    const std::string unescaped = DecodeString(value);
-    std::string expanded;
-    for (std::size_t i = 0; i < unescaped.size(); ++i) {
-        if (unescaped[i] != '%') {
-            expanded += unescaped[i];
-        } else if (i + 1 < unescaped.size() && unescaped[i + 1] == '%') {
-            expanded += '%';
-            ++i;
-        } else {
-            ADD_FAILURE() << "a field code in " << value;
-            return {};
-        }
-    }
-    std::vector<std::string> argv;
-    for (std::size_t i = 0; i < expanded.size();) {
-        if (expanded[i] == ' ') {
-            ++i;
-            continue;
-        }
-        if (expanded[i] != '"') {
-            ADD_FAILURE() << "an unquoted argument in " << value;
-            return {};
-        }
-        std::string argument;
-        for (++i; i < expanded.size() && expanded[i] != '"'; ++i) {
-            if (expanded[i] == '\\') {
-                if (++i == expanded.size() || std::string_view("\"`$\\").find(expanded[i]) == std::string::npos) {
-                    ADD_FAILURE() << "a stray backslash in " << value;
-                    return {};
-                }
-            } else if (expanded[i] == '`' || expanded[i] == '$') {
-                ADD_FAILURE() << "an unescaped reserved character in " << value;
-                return {};
-            }
-            argument += expanded[i];
-        }
-        if (i == expanded.size()) {
-            ADD_FAILURE() << "an unclosed quote in " << value;
-            return {};
-        }
-        ++i;
-        argv.push_back(argument);
-    }
-    return argv;
-}
-
-std::vector<std::string> RestoreArgv(const std::string& program, const std::string& output, const std::string& size,
-                                     const std::string& refresh)
-{
-    return {program, "restore", "--output", output, "--mode", size, "--refresh", refresh};
-}
-
-std::vector<std::string> FilesIn(const fs::path& folder)
-{
-    std::vector<std::string> names;
-    for (const fs::directory_entry& entry : fs::directory_iterator(folder))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 const StoredMode kMode{"DUMMY0", 1024, 768, 59940};
 const StoredMode kOtherMode{"DUMMY0", 800, 600, 60317};
-
-// Output names that a careless quoting would split, expand or run.
-const std::vector<std::string> kNastyNames = {
-    "two words",   "a\"quote",     "$HOME",      "$(touch pwned)", "`touch pwned`", "back\\slash",
-    "\\\\",        "100%",         "%u %F",      "a;b",            "a&&b|c>d",      "'single'",
-    "trailing\\",  "-x",           "--mode",     "é ü 画面",       "\\$\\\"\\`",    " lead and trail ",
-};
-
-void WriteProgram(const fs::path& path)
-{
-    fs::create_directories(path.parent_path());
-    WriteFile(path, "#!/bin/sh\n");
-    fs::permissions(path, fs::perms::owner_all);
-}
 
 // Every test looks for the companion in places of its own: beside a running
 // program in the test's folder, where a companion stands, and at an installed
@@ -241,11 +41,6 @@ class ModeStore : public testing::Test {
 protected:
     void SetUp() override
     {
-        std::string pattern = (fs::temp_directory_path() / "mode-store-test.XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        root_ = pattern;
-        configHome_ = root_ / "config";
-        xdg_.emplace("XDG_CONFIG_HOME", configHome_.c_str());
         ownLookup_ = CompanionLookup();
         WriteProgram(companion());
         CompanionLookup() = {(root_ / "bin" / "change-resolution").string(),
@@ -254,19 +49,18 @@ protected:
     void TearDown() override
     {
         CompanionLookup() = ownLookup_;
-        xdg_.reset();
         std::error_code ignored;
         fs::permissions(autostart(), fs::perms::owner_all, ignored);
-        fs::remove_all(root_, ignored);
     }
 
     fs::path autostart() const { return configHome_ / "autostart"; }
     fs::path entry() const { return autostart() / "change-resolution.desktop"; }
     fs::path companion() const { return root_ / "bin" / "changeres"; }
 
-    fs::path root_;
-    fs::path configHome_;
-    std::optional<ScopedEnv> xdg_;
+    ScratchFolder scratch_{"mode-store-test"};
+    const fs::path root_ = scratch_.path();
+    const fs::path configHome_ = root_ / "config";
+    ScopedEnv xdg_{"XDG_CONFIG_HOME", configHome_.c_str()};
     CompanionPlaces ownLookup_;
 };
 
@@ -320,118 +114,6 @@ TEST_F(ModeStore, WritesAnEntryThatRunsTheCompanionsRestoreCommand)
     EXPECT_FALSE(keys.at("Comment").empty());
     EXPECT_EQ(DecodeString(keys.at("TryExec")), companion().string()) << "a desktop skips the entry without it";
     EXPECT_EQ(DecodeExec(keys.at("Exec")), RestoreArgv(companion().string(), "DUMMY0", "1024x768", "59.940"));
-}
-
-TEST_F(ModeStore, TryExecIsTheProgramAsAStringValue)
-{
-    const std::vector<std::pair<std::string, std::string>> cases = {
-        {"/usr/bin/changeres", "/usr/bin/changeres"},
-        {"/opt/back\\slash/changeres", "/opt/back\\\\slash/changeres"},
-        {"/trailing\\", "/trailing\\\\"},
-        {"\\\\", "\\\\\\\\"},
-        {" /lead/blank", "\\s/lead/blank"},
-        {"  two", "\\s two"},
-        {"/two words/ and a trailing blank ", "/two words/ and a trailing blank "},
-        {"/$HOME/`id`/\"q\"/100%/a;b/changeres", "/$HOME/`id`/\"q\"/100%/a;b/changeres"},
-        {"/é ü 画面/changeres", "/é ü 画面/changeres"},
-    };
-    for (const auto& [program, value] : cases) {
-        EXPECT_EQ(StringValue(program), value) << program;
-        const std::optional<std::string> text = AutostartEntryText(kMode, program);
-        ASSERT_TRUE(text) << program;
-        EXPECT_EQ(TryExecOf(*text), program);
-        EXPECT_EQ(DecodeExec(ExecKey(*text)).front(), program);
-    }
-    for (const std::string& program : {std::string("/line\nbreak"), std::string("/tab\there"), std::string("/cr\r"),
-                                       std::string("/nul\0byte", 10), std::string("/bad \xff")}) {
-        EXPECT_EQ(StringValue(program), std::nullopt) << testing::PrintToString(program);
-        EXPECT_EQ(AutostartEntryText(kMode, program), std::nullopt) << testing::PrintToString(program);
-    }
-}
-
-TEST_F(ModeStore, CompanionIsTheOneBesideTheRunningProgramElseTheInstalledOneElseNone)
-{
-    enum class Thing { Nothing, Program, PlainFile, Folder };
-    enum class Found { Beside, Installed, None };
-    struct Case {
-        const char* name;
-        const char* runningFolder;  // empty: the running program is unknown
-        Thing beside;
-        Thing installed;
-        Found expected;
-    };
-    const std::vector<Case> cases = {
-        {"both there", "bin", Thing::Program, Thing::Program, Found::Beside},
-        {"none beside", "bin", Thing::Nothing, Thing::Program, Found::Installed},
-        {"beside cannot run", "bin", Thing::PlainFile, Thing::Program, Found::Installed},
-        {"beside is a folder", "bin", Thing::Folder, Thing::Program, Found::Installed},
-        {"beside cannot stand in an entry", "line\nbreak", Thing::Program, Thing::Program, Found::Installed},
-        {"running program unknown", "", Thing::Nothing, Thing::Program, Found::Installed},
-        {"neither there", "bin", Thing::Nothing, Thing::Nothing, Found::None},
-        {"installed cannot run", "bin", Thing::PlainFile, Thing::PlainFile, Found::None},
-        {"installed is a folder", "bin", Thing::Folder, Thing::Folder, Found::None},
-        {"nothing known", "", Thing::Nothing, Thing::Nothing, Found::None},
-    };
-    const auto place = [](Thing thing, const fs::path& path) {
-        fs::create_directories(path.parent_path());
-        if (thing == Thing::Program)
-            WriteProgram(path);
-        else if (thing == Thing::PlainFile)
-            WriteFile(path, "#!/bin/sh\n");
-        else if (thing == Thing::Folder)
-            fs::create_directories(path);
-    };
-    int number = 0;
-    for (const Case& c : cases) {
-        const fs::path folder = root_ / ("case" + std::to_string(++number));
-        const fs::path beside = folder / c.runningFolder / "changeres";
-        const fs::path installed = folder / "usr" / "bin" / "changeres";
-        if (*c.runningFolder != '\0')
-            place(c.beside, beside);
-        place(c.installed, installed);
-        CompanionLookup() = {*c.runningFolder != '\0' ? (folder / c.runningFolder / "change-resolution").string() : "",
-                             installed.string()};
-        const std::optional<std::string> expected = c.expected == Found::Beside      ? beside.string()
-                                                    : c.expected == Found::Installed ? installed.string()
-                                                                                     : std::optional<std::string>();
-        EXPECT_EQ(CompanionProgram(), expected) << c.name;
-    }
-}
-
-TEST_F(ModeStore, CompanionIsLookedForBesideThisProcessAndWhereTheBuildInstalls)
-{
-    EXPECT_EQ(ownLookup_.runningProgram, fs::read_symlink("/proc/self/exe").string());
-    EXPECT_EQ(ownLookup_.installed.front(), '/') << ownLookup_.installed;
-    EXPECT_TRUE(ownLookup_.installed.ends_with("/changeres")) << ownLookup_.installed;
-}
-
-TEST_F(ModeStore, RefreshIsWrittenAsExactMillihertz)
-{
-    const std::vector<std::pair<std::uint32_t, std::string>> cases = {
-        {60000, "60.000"}, {59940, "59.940"}, {74760, "74.760"}, {5, "0.005"}, {0, "0.000"},
-        {UINT32_MAX, "4294967.295"},
-    };
-    for (const auto& [milliHz, text] : cases) {
-        const StoredMode mode{"DUMMY0", 4294967295u, 1, milliHz};
-        EXPECT_EQ(RestoreCommand(mode, "/p"), RestoreArgv("/p", "DUMMY0", "4294967295x1", text));
-    }
-}
-
-TEST_F(ModeStore, QuotesEveryArgumentAsTheDesktopEntryRulesAsk)
-{
-    const std::vector<std::pair<std::string, std::string>> cases = {
-        {"DUMMY0", R"("DUMMY0")"},
-        {"two words", R"("two words")"},
-        {"a\"b", R"("a\\"b")"},
-        {"$HOME", R"("\\$HOME")"},
-        {"`id`", R"("\\`id\\`")"},
-        {"a\\b", R"("a\\\\b")"},
-        {"100%", R"("100%%")"},
-        {"a;b", R"("a;b")"},
-        {"", R"("")"},
-    };
-    for (const auto& [argument, quoted] : cases)
-        EXPECT_EQ(QuoteExecArgument(argument), quoted) << argument;
 }
 
 TEST_F(ModeStore, NastyOutputNamesArriveIntact)
@@ -624,85 +306,5 @@ INSTANTIATE_TEST_SUITE_P(
         std::erase(name, '-');
         return name;
     });
-
-// GLib's desktop entry parser as the oracle: `gio launch` runs an entry as a
-// desktop session does. The entry's text is the very text that is stored, with
-// a probe that records its arguments in place of the companion program.
-std::optional<std::string> FindOnPath(const std::string& program)
-{
-    const char* path = std::getenv("PATH");
-    std::istringstream folders(path != nullptr ? path : "/usr/bin:/bin");
-    for (std::string folder; std::getline(folders, folder, ':');) {
-        const std::string candidate = folder + "/" + program;
-        if (!folder.empty() && access(candidate.c_str(), X_OK) == 0)
-            return candidate;
-    }
-    return std::nullopt;
-}
-
-int RunProgram(const std::vector<std::string>& argv)
-{
-    std::vector<char*> args;
-    for (const std::string& argument : argv)
-        args.push_back(const_cast<char*>(argument.c_str()));
-    args.push_back(nullptr);
-    pid_t pid = 0;
-    if (posix_spawn(&pid, args[0], nullptr, nullptr, args.data(), environ) != 0)
-        return -1;
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-std::optional<std::vector<std::string>> AwaitArguments(const fs::path& file)
-{
-    for (int i = 0; i < 500; ++i) {
-        if (const std::optional<std::string> text = ReadFile(file)) {
-            std::vector<std::string> argv;
-            std::istringstream fields(*text);
-            for (std::string field; std::getline(fields, field, '\0');)
-                argv.push_back(field);
-            return argv;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return std::nullopt;
-}
-
-TEST_F(ModeStore, GLibLaunchesTheEntryWithEveryArgumentIntact)
-{
-    const std::optional<std::string> gio = FindOnPath("gio");
-    if (!gio)
-        GTEST_SKIP() << "GLib's gio is not installed (Debian package libglib2.0-bin)";
-
-    // The probe's own path needs quoting too. It holds no '%': GLib looks for
-    // the program before it turns "%%" back into '%', so it would not find it.
-    const fs::path probeFolder = root_ / "probe $HOME \"dir\" \\";
-    fs::create_directories(probeFolder);
-    const fs::path probe = probeFolder / "probe `x`";
-    WriteFile(probe, "#!/bin/sh\n"
-                     "printf '%s\\0' \"$@\" > \"$PROBE_OUT.part\" && mv \"$PROBE_OUT.part\" \"$PROBE_OUT\"\n");
-    fs::permissions(probe, fs::perms::owner_all);
-    const fs::path out = root_ / "arguments";
-    ScopedEnv probeOut("PROBE_OUT", out.c_str());
-
-    std::vector<std::string> names = kNastyNames;
-    names.push_back("DUMMY0");
-    for (const std::string& name : names) {
-        const std::optional<std::string> text = AutostartEntryText({name, 1024, 768, 59940}, probe.string());
-        ASSERT_TRUE(text) << name;
-        const fs::path entryFile = root_ / "probe.desktop";
-        WriteFile(entryFile, *text);
-        fs::remove(out);
-
-        ASSERT_EQ(RunProgram({*gio, "launch", entryFile.string()}), 0) << *text;
-        const std::optional<std::vector<std::string>> received = AwaitArguments(out);
-        ASSERT_TRUE(received) << "the probe did not run for " << name;
-        std::vector<std::string> expected = RestoreArgv(probe.string(), name, "1024x768", "59.940");
-        expected.erase(expected.begin());
-        EXPECT_EQ(*received, expected) << *text;
-    }
-    EXPECT_FALSE(fs::exists("pwned")) << "no name ran a command";
-}
 
 } // namespace

@@ -1,0 +1,31 @@
+// The companion's command line that sets a stored mode again at login.
+#include "platform/display/x11/RestoreCommandLine.h"
+
+#include "DesktopEntryReader.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+using namespace display::x11;
+using x11_tests::RestoreArgv;
+
+namespace {
+
+TEST(RestoreCommandLine, RefreshIsWrittenAsExactMillihertz)
+{
+    const std::vector<std::pair<std::uint32_t, std::string>> cases = {
+        {60000, "60.000"}, {59940, "59.940"}, {74760, "74.760"}, {5, "0.005"}, {0, "0.000"},
+        {UINT32_MAX, "4294967.295"},
+    };
+    for (const auto& [milliHz, text] : cases) {
+        const StoredMode mode{"DUMMY0", 4294967295u, 1, milliHz};
+        EXPECT_EQ(RestoreCommand(mode, "/p"), RestoreArgv("/p", "DUMMY0", "4294967295x1", text));
+    }
+}
+
+} // namespace
