@@ -54,6 +54,7 @@ static_assert(ours::offsetOfDisplayFrequency == offsetof(DEVMODEA, dmDisplayFreq
 static_assert(ours::deviceNameSize == CCHDEVICENAME);
 
 static_assert(ours::currentSettings == ENUM_CURRENT_SETTINGS);
+static_assert(display::win32::kSystemRegistrySettings == ENUM_REGISTRY_SETTINGS);
 static_assert(ours::bitsPerPelField == DM_BITSPERPEL);
 static_assert(ours::pelsWidthField == DM_PELSWIDTH);
 static_assert(ours::pelsHeightField == DM_PELSHEIGHT);

@@ -20,6 +20,10 @@ struct SystemMode {
     std::uint32_t displayFrequency = 0;
 };
 
+// The mode number under which the operating system describes the mode stored
+// in the user's settings (ENUM_REGISTRY_SETTINGS).
+inline constexpr std::uint32_t kSystemRegistrySettings = 0xFFFFFFFEu;
+
 // EnumDisplaySettingsA; mode is written only when the call succeeds.
 bool SystemEnumDisplaySettings(const char* deviceName, std::uint32_t modeNum, SystemMode& mode);
 

@@ -6,6 +6,13 @@
 
 namespace display::win32 {
 
+namespace {
+
+// The fields by which a record names a mode.
+constexpr DWORD kModeFields = DM_BITSPERPEL | DM_PELSWIDTH | DM_PELSHEIGHT | DM_DISPLAYFREQUENCY;
+
+} // namespace
+
 std::unique_ptr<Win32Display> Win32Display::connect()
 {
     SystemMode inForce;
@@ -16,6 +23,10 @@ std::unique_ptr<Win32Display> Win32Display::connect()
 
 BOOL Win32Display::enumerate(const char* deviceName, DWORD modeNum, DEVMODEA& devMode)
 {
+    // Our service has no mode number for the stored mode: past the end, as on
+    // every backend.
+    if (modeNum == kSystemRegistrySettings)
+        return 0;
     SystemMode mode;
     if (!SystemEnumDisplaySettings(deviceName, modeNum, mode))
         return 0;
@@ -34,6 +45,11 @@ BOOL Win32Display::enumerate(const char* deviceName, DWORD modeNum, DEVMODEA& de
 
 LONG Win32Display::change(const DEVMODEA& devMode, DWORD flags)
 {
+    // The operating system takes the fields a record does not mark from the
+    // mode in force, so one that marks none would "set" the mode in force; in
+    // our service such a record names no mode.
+    if ((devMode.dmFields & kModeFields) == 0)
+        return DISP_CHANGE_BADMODE;
     SystemMode mode;
     std::memcpy(mode.deviceName, devMode.dmDeviceName, sizeof mode.deviceName);
     mode.fields = devMode.dmFields;
