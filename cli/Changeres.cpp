@@ -3,6 +3,7 @@
 #include "cli/Command.h"
 #include "cli/Commands.h"
 #include "cli/Messages.h"
+#include "cli/PlatformCommands.h"
 #include "cli/Usage.h"
 
 #include <ostream>
@@ -28,7 +29,7 @@ int RunChangeres(const std::vector<std::string>& arguments, std::ostream& out, s
     // Help is asked for in place of a command or of a command's arguments;
     // anywhere else "--help" is a value, such as the name of an output.
     if (isHelp(name) || (!rest.empty() && isHelp(rest.front()))) {
-        out << changeres::kUsage;
+        out << changeres::UsageText();
         return command.finish();
     }
     if (name == "--version") {
@@ -43,8 +44,8 @@ int RunChangeres(const std::vector<std::string>& arguments, std::ostream& out, s
         return changeres::Current(command, rest);
     if (name == "set")
         return changeres::Set(command, rest);
-    if (name == "restore")
-        return changeres::Restore(command, rest);
+    if (const changeres::CommandFunction platformCommand = changeres::PlatformCommand(name))
+        return platformCommand(command, rest);
     if (name.starts_with("-"))
         return command.usage("unknown option " + changeres::quoted(name));
     return command.usage("unknown command " + changeres::quoted(name));

@@ -11,7 +11,8 @@ namespace changeres {
 int List(Command& command, const std::vector<std::string>& arguments);
 int Current(Command& command, const std::vector<std::string>& arguments);
 int Set(Command& command, const std::vector<std::string>& arguments);
-// Sets a stored mode again at login; what the autostart entry runs.
+// Sets a stored mode again at login; what the autostart entry runs. Built
+// only where the display backend stores modes in an autostart entry.
 int Restore(Command& command, const std::vector<std::string>& arguments);
 
 } // namespace changeres

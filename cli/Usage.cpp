@@ -2,7 +2,9 @@
 
 namespace changeres {
 
-const std::string_view kUsage =
+namespace {
+
+const std::string_view kUsageHead =
     "Usage: changeres COMMAND [ARGUMENTS]\n"
     "Lists, shows and sets the display modes of the default display.\n"
     "\n"
@@ -14,10 +16,9 @@ const std::string_view kUsage =
     "  current             the label of the mode in force\n"
     "  set [--test] LABEL  tests the first mode labelled LABEL, as list prints it, then\n"
     "                      sets it and stores it for the next login; with --test, only\n"
-    "                      tests it and changes nothing\n"
-    "  restore --output NAME --mode WIDTHxHEIGHT --refresh HZ.MMM\n"
-    "                      sets the mode of that size and exact rate on that output\n"
-    "                      again, without storing it; the autostart entry runs this\n"
+    "                      tests it and changes nothing\n";
+
+const std::string_view kUsageOptions =
     "  --help, -h          this text\n"
     "  --version           the version\n"
     "\n"
@@ -26,10 +27,25 @@ const std::string_view kUsage =
     "  1  the mode in force could not be read, or the output not written\n"
     "  2  the command line is wrong\n"
     "  3  the display server cannot be reached\n"
-    "  4  no mode has that label; for restore: the output no longer offers that mode\n"
+    "  4  no mode has that label";
+
+const std::string_view kUsageTail =
+    "\n"
     "  5  the display refused the mode when it was tested\n"
     "  6  the mode was set, but could not be stored for the next login\n"
     "  7  the mode could not be set\n"
     "With 2, 3, 4 and 5 nothing was changed.\n";
+
+} // namespace
+
+std::string UsageText()
+{
+    std::string text(kUsageHead);
+    text += kPlatformCommandsUsage;
+    text += kUsageOptions;
+    text += kPlatformNoSuchModeUsage;
+    text += kUsageTail;
+    return text;
+}
 
 } // namespace changeres

@@ -4,6 +4,7 @@
 #include "modes/ModeInForce.h"
 #include "modes/ModeLabel.h"
 
+#include <algorithm>
 #include <cstring>
 #include <optional>
 #include <vector>
@@ -110,7 +111,10 @@ TEST_P(DisplayBackendContract, TheModeInForceIsOneOfTheListedModes)
     int listed = 0;
     for (const DEVMODEA& mode : listedModes())
         listed += sameMode(mode, inForce) ? 1 : 0;
-    EXPECT_EQ(listed, 1) << FormatModeLabel(inForce);
+    if (GetParam().exactRecords)
+        EXPECT_EQ(listed, 1) << FormatModeLabel(inForce);
+    else
+        EXPECT_GE(listed, 1) << FormatModeLabel(inForce) << ": the modes of its label are one record";
 }
 
 TEST_P(DisplayBackendContract, TheTestAcceptsEveryListedModeAndChangesNothing)
@@ -133,8 +137,23 @@ TEST_P(DisplayBackendContract, ARecordOfNoModeIsRefused)
     EXPECT_TRUE(sameMode(modeInForce(), initial_));
 }
 
+TEST_P(DisplayBackendContract, ASetListedModeIsTheModeInForceAfterwards)
+{
+    const std::vector<DEVMODEA> modes = listedModes();
+    const auto other = std::find_if(modes.begin(), modes.end(), [this](const DEVMODEA& mode) {
+        return FormatModeLabel(mode) != FormatModeLabel(initial_);
+    });
+    ASSERT_NE(other, modes.end()) << "the display offers only the label of the mode in force";
+
+    DEVMODEA record = forChange(*other);
+    ASSERT_EQ(ChangeDisplaySettingsA(&record, 0), DISP_CHANGE_SUCCESSFUL) << FormatModeLabel(*other);
+    EXPECT_TRUE(sameMode(modeInForce(), *other)) << FormatModeLabel(modeInForce());
+}
+
 TEST_P(DisplayBackendContract, ASetRecordNamesItsExactModeNotJustItsLabel)
 {
+    if (!GetParam().exactRecords)
+        GTEST_SKIP() << GetParam().name << "'s records carry whole hertz only: the modes of one label are one record";
     const std::vector<DEVMODEA> modes = listedModes();
     std::optional<DEVMODEA> second;
     for (std::size_t i = 0; i < modes.size() && !second; ++i)

@@ -10,7 +10,8 @@
 //
 // The display a factory makes must offer at least two modes, and two of them
 // that share one label (such as 60.00 and 59.94 Hz at one size), so that the
-// suite can see that a record names its exact mode.
+// suite can see that a record names its exact mode (where records can:
+// BackendFactory::exactRecords).
 
 #include "platform/display/DisplayBackend.h"
 
@@ -23,6 +24,11 @@
 struct BackendFactory {
     const char* name;
     std::function<std::unique_ptr<display::DisplayBackend>()> make;
+    // Whether the backend's records name each mode exactly, by its own id and
+    // exact rate. The operating system's on Windows carry whole hertz only, so
+    // two modes of one label are one record there: Wine lists an X server's
+    // 60.00 and 59.94 Hz modes of one size both as "60 Hz".
+    bool exactRecords = true;
 };
 
 inline std::string BackendFactoryName(const testing::TestParamInfo<BackendFactory>& info)

@@ -3,9 +3,8 @@
 // asks nothing of the display. The end-to-end tests drive the real program on
 // a real X server; these reach the outcomes that such a server cannot be made
 // to give, such as a refused test or a failed commit.
-#include "cli/Changeres.h"
+#include "ChangeresFixture.h"
 
-#include "platform/display/memory/MemoryDisplay.h"
 #include "platform/display/NoDisplay.h"
 
 #include <gtest/gtest.h>
@@ -13,50 +12,7 @@
 #include <sstream>
 #include <string>
 
-using display::ScopedDisplayBackend;
-
-using display::memory::MemoryDisplay;
-
-
 namespace {
-
-using Mode = MemoryDisplay::Mode;
-
-// With their exact rates, as a real display reports them, since restore picks
-// a mode by that rate.
-const Mode m640{640, 480, 32, 60, std::nullopt, 59940};
-const Mode m1024{1024, 768, 32, 60, std::nullopt, 60000};
-const Mode m1024at75{1024, 768, 32, 75, std::nullopt, 75029};
-const Mode m1024at59{1024, 768, 32, 60, std::nullopt, 59940};
-const Mode m800{800, 600, 32, 60, std::nullopt, 60317};
-
-struct Result {
-    int status;
-    std::string out;
-    std::string err;
-};
-
-Result Changeres(const std::vector<std::string>& arguments)
-{
-    std::ostringstream out;
-    std::ostringstream err;
-    const int status = RunChangeres(arguments, out, err);
-    return {status, out.str(), err.str()};
-}
-
-// One line on stderr, naming the program.
-void ExpectOneProblemLine(const Result& run)
-{
-    EXPECT_TRUE(run.err.starts_with("changeres: ")) << run.err;
-    EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << run.err;
-}
-
-class ChangeresCommand : public testing::Test {
-protected:
-    // Two modes share the label "1024x768, 32 Bits, 60 Hz": 60.000 and 59.940 Hz.
-    MemoryDisplay memory_{{m640, m1024, m1024at75, m1024at59, m800}, m1024};
-    ScopedDisplayBackend guard_{memory_};
-};
 
 TEST_F(ChangeresCommand, ListMarksTheLastLineThatIsTheModeInForce)
 {
@@ -182,61 +138,6 @@ INSTANTIATE_TEST_SUITE_P(
                    "(code -42)"}),
     [](const testing::TestParamInfo<SetOutcome>& info) { return std::string(info.param.name); });
 
-TEST_F(ChangeresCommand, RestorePicksTheModeByItsExactRateAndSetsItWithoutStoring)
-{
-    memory_.setModeInForce(m800);
-    const Result run = Changeres({"restore", "--output", "MEMORY", "--mode", "1024x768", "--refresh", "59.940"});
-    EXPECT_EQ(run.status, ChangeresDone) << run.err;
-    EXPECT_EQ(run.err, "");
-    const std::vector<MemoryDisplay::Call> changes = memory_.changeCalls();
-    ASSERT_EQ(changes.size(), 1u);
-    EXPECT_EQ(changes[0].flags, 0u);
-    EXPECT_EQ(changes[0].recordIn->serviceModeId, 4u) << "1024x768 at 59.940 Hz is the fourth mode";
-    EXPECT_EQ(changes[0].recordIn->dmFields, DM_BITSPERPEL | DM_PELSWIDTH | DM_PELSHEIGHT | DM_DISPLAYFREQUENCY);
-    EXPECT_EQ(memory_.modeInForce()->width, 1024u);
-    for (const MemoryDisplay::Call& call : memory_.calls()) {
-        if (call.kind == MemoryDisplay::Call::Kind::Enumerate) {
-            EXPECT_EQ(call.deviceName, "MEMORY") << "the modes of the stored output";
-        }
-    }
-}
-
-TEST_F(ChangeresCommand, RestoreOfAModeNoLongerOfferedChangesNothing)
-{
-    struct Case {
-        std::vector<std::string> arguments;
-        const char* message;
-    };
-    const std::vector<Case> cases = {
-        {{"--output", "MEMORY", "--mode", "1024x768", "--refresh", "59.939"}, "no longer offers 1024x768 at 59.939 Hz"},
-        {{"--output", "MEMORY", "--mode", "1280x1024", "--refresh", "60.000"}, "no longer offers"},
-        {{"--output", "MEMORY", "--mode", "768x1024", "--refresh", "60.000"}, "no longer offers"},
-        {{"--output", "MEMORY", "--mode", "800x600", "--refresh", "4294967.295"}, "no longer offers"},
-    };
-    for (const Case& c : cases) {
-        std::vector<std::string> arguments = {"restore"};
-        arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
-        const Result run = Changeres(arguments);
-        EXPECT_EQ(run.status, ChangeresNoSuchMode);
-        ExpectOneProblemLine(run);
-        EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
-    }
-    memory_.setModes({});
-    const Result gone = Changeres({"restore", "--output", "GONE", "--mode", "1024x768", "--refresh", "60.000"});
-    EXPECT_EQ(gone.status, ChangeresNoSuchMode);
-    EXPECT_NE(gone.err.find("no output \"GONE\""), std::string::npos) << gone.err;
-    EXPECT_TRUE(memory_.changeCalls().empty());
-}
-
-TEST_F(ChangeresCommand, RestoreThatCannotSetTheModeSaysSo)
-{
-    memory_.failCommitWith(DISP_CHANGE_FAILED);
-    const Result run = Changeres({"restore", "--output", "MEMORY", "--mode", "800x600", "--refresh", "60.317"});
-    EXPECT_EQ(run.status, ChangeresNotSet);
-    ExpectOneProblemLine(run);
-    EXPECT_NE(run.err.find("DISP_CHANGE_FAILED"), std::string::npos) << run.err;
-}
-
 // Each of these is refused before the display is asked anything.
 struct UsageCase {
     const char* what;  // the case's name, as the test runner lists it
@@ -286,33 +187,6 @@ INSTANTIATE_TEST_SUITE_P(
                   {"restore", "--output", "M", "--mode", "1024x768", "--refresh", "60.000", "extra"}}),
     [](const testing::TestParamInfo<UsageCase>& info) { return std::string(info.param.what); });
 
-TEST_F(ChangeresCommand, RestoreRefusesMalformedValues)
-{
-    const std::vector<std::pair<std::string, std::string>> cases = {
-        {"--mode", "1024"},       {"--mode", "1024x"},     {"--mode", "x768"},          {"--mode", "0x768"},
-        {"--mode", "1024X768"},   {"--mode", "-1024x768"}, {"--mode", "+1024x768"},     {"--mode", " 1024x768"},
-        {"--mode", "1024x768x2"}, {"--mode", "4294967296x1"}, {"--mode", "１０２４x768"}, {"--refresh", "60"},
-        {"--refresh", "60.0"},    {"--refresh", "60.0000"}, {"--refresh", "60,000"},   {"--refresh", "-60.000"},
-        {"--refresh", ".000"},    {"--refresh", "60."},    {"--refresh", "4294967.296"}, {"--refresh", "6e1.000"},
-    };
-    for (const auto& [option, value] : cases) {
-        std::vector<std::string> arguments = {"restore", "--output", "MEMORY", "--mode", "1024x768", "--refresh",
-                                              "60.000"};
-        arguments[option == "--mode" ? 4 : 6] = value;
-        const Result run = Changeres(arguments);
-        EXPECT_EQ(run.status, ChangeresUsage) << option << ' ' << value;
-        ExpectOneProblemLine(run);
-    }
-    EXPECT_TRUE(memory_.calls().empty());
-}
-
-TEST_F(ChangeresCommand, RestoreTakesItsOptionsInAnyOrder)
-{
-    const Result run = Changeres({"restore", "--refresh", "60.317", "--mode", "800x600", "--output", "MEMORY"});
-    EXPECT_EQ(run.status, ChangeresDone) << run.err;
-    EXPECT_EQ(memory_.modeInForce()->width, 800u);
-}
-
 TEST_F(ChangeresCommand, ProblemLinesShowControlCharactersAsEscapes)
 {
     const Result run = Changeres({"set", "bad\nlabel\x1b"});
@@ -328,8 +202,7 @@ TEST(Changeres, WithoutADisplayServerEveryDisplayCommandSaysSo)
     for (const std::vector<std::string>& arguments :
          {std::vector<std::string>{"list"}, std::vector<std::string>{"list", "--plain"},
           std::vector<std::string>{"current"}, std::vector<std::string>{"set", "1024x768, 32 Bits, 60 Hz"},
-          std::vector<std::string>{"set", "--test", "1024x768, 32 Bits, 60 Hz"},
-          std::vector<std::string>{"restore", "--output", "DUMMY0", "--mode", "1024x768", "--refresh", "60.000"}}) {
+          std::vector<std::string>{"set", "--test", "1024x768, 32 Bits, 60 Hz"}}) {
         const Result run = Changeres(arguments);
         EXPECT_EQ(run.status, ChangeresNoDisplay) << arguments.front();
         EXPECT_EQ(run.out, "");

@@ -1,0 +1,14 @@
+#include "platform/display/PlatformDisplayBackends.h"
+
+#include "platform/display/win32/Win32Display.h"
+
+namespace display {
+
+std::vector<BackendCandidate> PlatformDisplayBackends()
+{
+    return {
+        {"Win32", [] { return win32::Win32Display::connect(); }},
+    };
+}
+
+} // namespace display
