@@ -108,16 +108,18 @@ inline std::optional<Output> OutputNamed(const std::string& name)
             mode.clockMHz = number;
             mode.current = line.find("*current") != std::string::npos;
             found->modes.push_back(mode);
-        } else if (found->modes.empty()) {
-            continue;
-        } else if (std::sscanf(line.c_str(), " h: width %u start %*u end %*u total %u", &a, &b) == 2) {
-            found->modes.back().width = a;
-            found->modes.back().htotal = b;
-        } else if (std::sscanf(line.c_str(), " v: height %u start %*u end %*u total %u clock %lfHz", &a, &b,
-                               &number) == 3) {
-            found->modes.back().height = a;
-            found->modes.back().vtotal = b;
-            found->modes.back().refreshHz = number;
+        } else if (!found->modes.empty()) {
+            // The timing lines that follow a mode's line belong to that mode.
+            Mode& last = found->modes.back();
+            if (std::sscanf(line.c_str(), " h: width %u start %*u end %*u total %u", &a, &b) == 2) {
+                last.width = a;
+                last.htotal = b;
+            } else if (std::sscanf(line.c_str(), " v: height %u start %*u end %*u total %u clock %lfHz", &a, &b,
+                                   &number) == 3) {
+                last.height = a;
+                last.vtotal = b;
+                last.refreshHz = number;
+            }
         }
     }
     return found;

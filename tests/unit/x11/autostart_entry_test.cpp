@@ -41,7 +41,7 @@ TEST(AutostartEntry, TryExecIsTheProgramAsAStringValue)
         EXPECT_EQ(DecodeExec(ExecKey(*text)).front(), program);
     }
     for (const std::string& program : {std::string("/line\nbreak"), std::string("/tab\there"), std::string("/cr\r"),
-                                       std::string("/nul\0byte", 10), std::string("/bad \xff")}) {
+                                       std::string("/nul\0byte", 9), std::string("/bad \xff")}) {
         EXPECT_EQ(StringValue(program), std::nullopt) << testing::PrintToString(program);
         EXPECT_EQ(AutostartEntryText(kMode, program), std::nullopt) << testing::PrintToString(program);
     }
