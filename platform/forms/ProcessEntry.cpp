@@ -3,6 +3,7 @@
 #include "platform/forms/DisplayServer.h"
 #include "platform/forms/TApplication.h"
 #include "platform/forms/WinMain.h"
+#include "platform/process/StandardStreams.h"
 
 #include "packaging/change-resolution.xpm"
 
@@ -43,6 +44,7 @@ std::string_view ProgramName(int argc, char** argv)
 
 int main(int argc, char** argv)
 {
+    process::KeepStandardStreamsOpen();
     // Without a display server the toolkit would end the process as it
     // starts, before any error could be shown; the exit code stays 0, as it
     // is after any error the program shows.
