@@ -36,8 +36,9 @@ public:
     const std::string& displayName() const { return name_; }
 
     // The server stops answering, as a stalled one does, until resume().
-    void pause() { ::kill(pid_, SIGSTOP); }
-    void resume() { ::kill(pid_, SIGCONT); }
+    // Never with pid 0, which would signal the test's own process group.
+    void pause() { signal(SIGSTOP); }
+    void resume() { signal(SIGCONT); }
     void stop()
     {
         if (pid_ <= 0)
@@ -54,6 +55,12 @@ public:
     }
 
 private:
+    void signal(int number)
+    {
+        if (pid_ > 0)
+            ::kill(pid_, number);
+    }
+
     std::string name_;
     pid_t pid_ = 0;
 };
