@@ -1,8 +1,7 @@
 #include "cli/Command.h"
 
 #include "cli/Changeres.h"
-#include "platform/display/DisplayBackend.h"
-#include "platform/display/NoDisplay.h"
+#include "platform/display/ServiceFailure.h"
 
 #include <string>
 
@@ -25,13 +24,20 @@ int Command::usage(std::string_view message)
     return problem(ChangeresUsage, std::string(message) + "; see \"changeres --help\"");
 }
 
-// The process's backend is the display that offers no modes exactly when no
-// display server could be reached.
 std::optional<int> Command::needDisplay()
 {
-    if (dynamic_cast<const display::NoDisplay*>(&display::CurrentDisplayBackend()) != nullptr)
-        return problem(ChangeresNoDisplay, "cannot reach the display server (is DISPLAY set?)");
-    return std::nullopt;
+    using display::ServiceFailure;
+    switch (display::LastServiceFailure()) {
+    case ServiceFailure::None: return std::nullopt;
+    case ServiceFailure::NoServer: return problem(ChangeresNoDisplay, "cannot reach the display server (is DISPLAY set?)");
+    case ServiceFailure::ServerGone: return problem(ChangeresNoDisplay, "the display server went away");
+    case ServiceFailure::NoModeSetting:
+        return problem(ChangeresNoModeSetting, "the display server offers no mode setting");
+    case ServiceFailure::TimedOut:
+        return problem(ChangeresNoAnswer, "the display server did not answer within " +
+                                              std::to_string(display::kServerAnswerLimit.count()) + " s");
+    }
+    return problem(ChangeresNoDisplay, "the display server cannot serve");
 }
 
 int Command::finish()

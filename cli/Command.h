@@ -15,8 +15,11 @@ public:
     int problem(int status, std::string_view message);
     // A problem with the command line, with a pointer to the help.
     int usage(std::string_view message);
-    // The status to end with when no display server can be reached; empty
-    // when one can.
+    // The status to end with when the display server cannot serve: none can
+    // be reached, it offers no mode setting, it went away or it stalled; empty
+    // while it serves. Asked before a command's first call to the service, and
+    // after any call that failed, so that a failure of the server is never
+    // taken for an answer about the modes.
     std::optional<int> needDisplay();
     // Done, unless the results could not be written.
     int finish();

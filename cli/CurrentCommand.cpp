@@ -14,8 +14,11 @@ int Current(Command& command, const std::vector<std::string>& arguments)
     if (const std::optional<int> status = command.needDisplay())
         return *status;
     DEVMODEA record{};
-    if (!EnumDisplaySettingsA(nullptr, ENUM_CURRENT_SETTINGS, &record))
+    if (!EnumDisplaySettingsA(nullptr, ENUM_CURRENT_SETTINGS, &record)) {
+        if (const std::optional<int> status = command.needDisplay())
+            return *status;
         return command.problem(ChangeresFailed, "cannot read the mode in force");
+    }
     command.out() << FormatModeLabel(record) << '\n';
     return command.finish();
 }

@@ -35,6 +35,9 @@ int List(Command& command, const std::vector<std::string>& arguments)
             marked = labels.size();
         labels.push_back(FormatModeLabel(record));
     }
+    // A walk that a failure of the server ended is not the whole list.
+    if (const std::optional<int> status = command.needDisplay())
+        return *status;
     for (std::size_t line = 0; line < labels.size(); ++line) {
         if (!plain)
             command.out() << (marked == line ? "* " : "  ");

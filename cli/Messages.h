@@ -8,7 +8,10 @@
 namespace changeres {
 
 // text in double quotes for a one-line message, with '"' and '\\' escaped and
-// every byte that a terminal could act on written as \xHH.
+// every byte that a terminal could act on written as \xHH: the C0 controls,
+// DEL, the C1 controls (as bytes or as UTF-8), and every byte of 0x80 and
+// above that is not part of well-formed UTF-8. Well-formed UTF-8 text other
+// than those stays as it is.
 std::string quoted(std::string_view text);
 
 // The name of a DISP_CHANGE_ code, or "code N" for one without a name.

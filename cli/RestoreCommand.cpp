@@ -47,6 +47,8 @@ int Restore(Command& command, const std::vector<std::string>& arguments)
     for (DWORD modeNumber = 0;; ++modeNumber) {
         record = {};
         if (!EnumDisplaySettingsA(output->c_str(), modeNumber, &record)) {
+            if (const std::optional<int> status = command.needDisplay())
+                return *status;
             if (!anyMode)
                 return command.problem(ChangeresNoSuchMode, "there is no output " + quoted(*output) +
                                                                 " with modes; nothing was changed");
@@ -61,9 +63,12 @@ int Restore(Command& command, const std::vector<std::string>& arguments)
     record.dmFields = kModeChangeFields;
     // Flags 0: set for this session; the mode is stored already.
     const LONG code = ChangeDisplaySettingsA(&record, 0);
-    if (code != DISP_CHANGE_SUCCESSFUL)
+    if (code != DISP_CHANGE_SUCCESSFUL) {
+        if (const std::optional<int> status = command.needDisplay())
+            return *status;
         return command.problem(ChangeresNotSet, "could not set " + mode + " on the output " + quoted(*output) + " (" +
                                                     codeName(code) + ")");
+    }
     return ChangeresDone;
 }
 

@@ -34,6 +34,12 @@ int Set(Command& command, const std::vector<std::string>& arguments)
     const ModeChangeResult result = ChangeToLabelledMode([&label] { return label; },
                                                          testOnly ? ModeChangeAction::TestOnly
                                                                   : ModeChangeAction::TestThenCommit);
+    const bool done = result.outcome == ModeChangeResult::Outcome::Tested ||
+                      (result.outcome == ModeChangeResult::Outcome::Committed && result.code == DISP_CHANGE_SUCCESSFUL);
+    if (!done) {
+        if (const std::optional<int> status = command.needDisplay())
+            return *status;
+    }
     switch (result.outcome) {
     case ModeChangeResult::Outcome::NoSuchMode: {
         const bool blanks = label.front() == ' ' || label.back() == ' ';

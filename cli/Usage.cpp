@@ -1,8 +1,12 @@
 #include "cli/Usage.h"
 
+#include "platform/display/ServiceFailure.h"
+
 namespace changeres {
 
 namespace {
+
+static_assert(display::kServerAnswerLimit == std::chrono::seconds(5), "the help and the man page tell 5 s");
 
 const std::string_view kUsageHead =
     "Usage: changeres COMMAND [ARGUMENTS]\n"
@@ -16,7 +20,9 @@ const std::string_view kUsageHead =
     "  current             the label of the mode in force\n"
     "  set [--test] LABEL  tests the first mode labelled LABEL, as list prints it, then\n"
     "                      sets it and stores it for the next login; with --test, only\n"
-    "                      tests it and changes nothing\n";
+    "                      tests it and changes nothing. The test knows the display's\n"
+    "                      size limits but not its video memory: a mode too large for\n"
+    "                      that passes --test, and set then fails with 7\n";
 
 const std::string_view kUsageOptions =
     "  --help, -h          this text\n"
@@ -26,7 +32,7 @@ const std::string_view kUsageOptions =
     "  0  done\n"
     "  1  the mode in force could not be read, or the output not written\n"
     "  2  the command line is wrong\n"
-    "  3  the display server cannot be reached\n"
+    "  3  the display server cannot be reached, or went away\n"
     "  4  no mode has that label";
 
 const std::string_view kUsageTail =
@@ -34,7 +40,12 @@ const std::string_view kUsageTail =
     "  5  the display refused the mode when it was tested\n"
     "  6  the mode was set, but could not be stored for the next login\n"
     "  7  the mode could not be set\n"
-    "With 2, 3, 4 and 5 nothing was changed.\n";
+    "  8  the display server offers no mode setting (an X server without RandR)\n"
+    "  9  the display server did not answer within 5 s\n"
+    "With 2, 4, 5 and 8 nothing was changed. With 3 and 9 nothing was stored, and\n"
+    "nothing was changed unless a set was under way, which the server may have\n"
+    "carried out in part. Each answer of the display server is waited for 5 s at\n"
+    "most; one held by another client for less is waited out.\n";
 
 } // namespace
 

@@ -6,10 +6,17 @@ namespace display {
 
 std::unique_ptr<DisplayBackend> ChooseDisplayBackend(const std::vector<BackendCandidate>& candidates)
 {
-    for (const BackendCandidate& candidate : candidates)
-        if (std::unique_ptr<DisplayBackend> backend = candidate.connect())
+    ServiceFailure why = ServiceFailure::NoServer;
+    for (const BackendCandidate& candidate : candidates) {
+        std::unique_ptr<DisplayBackend> backend = candidate.connect();
+        if (!backend)
+            continue;
+        if (backend->failure() == ServiceFailure::None)
             return backend;
-    return std::make_unique<NoDisplay>();
+        if (why == ServiceFailure::NoServer)
+            why = backend->failure();
+    }
+    return std::make_unique<NoDisplay>(why);
 }
 
 } // namespace display

@@ -24,6 +24,11 @@ DisplayBackend& CurrentDisplayBackend()
     return installed != nullptr ? *installed : processDefault();
 }
 
+ServiceFailure LastServiceFailure()
+{
+    return CurrentDisplayBackend().failure();
+}
+
 ScopedDisplayBackend::ScopedDisplayBackend(DisplayBackend& backend)
     : previous_(installed)
 {

@@ -4,6 +4,7 @@
 // for its own scope.
 
 #include "platform/display/DisplaySettings.h"
+#include "platform/display/ServiceFailure.h"
 
 namespace display {
 
@@ -20,6 +21,8 @@ public:
     // ChangeDisplaySettingsA for a record that is there and flags that hold
     // nothing but CDS_TEST and CDS_UPDATEREGISTRY.
     virtual LONG change(const DEVMODEA& devMode, DWORD flags) = 0;
+    // What keeps this backend from serving; None while it serves.
+    virtual ServiceFailure failure() const { return ServiceFailure::None; }
 };
 
 // The backend in use: the one a ScopedDisplayBackend installed, else the

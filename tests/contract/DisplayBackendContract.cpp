@@ -129,6 +129,18 @@ TEST_P(DisplayBackendContract, TheTestAcceptsEveryListedModeAndChangesNothing)
     }
 }
 
+// A failure about the mode is no failure of the server: the backend still
+// serves, and says so.
+TEST_P(DisplayBackendContract, FailuresAboutModesLeaveTheServiceServing)
+{
+    EXPECT_EQ(display::LastServiceFailure(), display::ServiceFailure::None);
+    DEVMODEA record{};
+    EXPECT_FALSE(EnumDisplaySettingsA(nullptr, static_cast<DWORD>(listedModes().size()), &record));
+    DEVMODEA zeros{};
+    EXPECT_NE(ChangeDisplaySettingsA(&zeros, CDS_TEST), DISP_CHANGE_SUCCESSFUL);
+    EXPECT_EQ(display::LastServiceFailure(), display::ServiceFailure::None);
+}
+
 TEST_P(DisplayBackendContract, ARecordOfNoModeIsRefused)
 {
     DEVMODEA zeros{};

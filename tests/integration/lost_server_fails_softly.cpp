@@ -1,23 +1,27 @@
 // Without a server, or when the server goes away under an open connection, the
-// service fails with its codes and never takes the process down.
+// service fails with its codes, never takes the process down, and tells that
+// the server is gone; changeres then says so rather than taking the failed
+// calls for answers about the modes.
 #include "DisplayOracle.h"
+#include "PrivateServer.h"
 
+#include "cli/Changeres.h"
 #include "platform/display/x11/RandrDisplay.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <sstream>
 #include <sys/stat.h>
+#include <thread>
 
 using namespace display::x11;
+using display::ServiceFailure;
 
 
 namespace {
-
-const std::string kTestDisplay =
-    (std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "tools" / "test-display").string();
 
 bool serverListensOn(int number)
 {
@@ -33,7 +37,9 @@ TEST(LostServerFailsSoftly, ConnectingWhereThereIsNoServerGivesNoDisplay)
     }
     for (const char* name : {":4242", "unix:4243", ":4242.0"}) {
         SCOPED_TRACE(name);
-        EXPECT_EQ(RandrDisplay::connect(name), nullptr);
+        ServiceFailure why = ServiceFailure::None;
+        EXPECT_EQ(RandrDisplay::connect(name, &why), nullptr);
+        EXPECT_EQ(why, ServiceFailure::NoServer);
     }
 }
 
@@ -45,39 +51,27 @@ TEST(LostServerFailsSoftly, ConnectingToAScreenTheServerLacksGivesNoDisplay)
     EXPECT_EQ(RandrDisplay::connect(name.c_str()), nullptr);
 }
 
-// A private server of this test's own, so that stopping it disturbs nothing else.
-class ServerGoneUnderAnOpenConnection : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        const auto [started, ok] = oracle::Run(kTestDisplay + " start");
-        ASSERT_TRUE(ok) << "could not start a server";
-        std::istringstream(started) >> displayName_ >> pid_;
-        ASSERT_FALSE(displayName_.empty());
-    }
-
-    void TearDown() override { stopServer(); }
-
-    void stopServer()
-    {
-        if (!pid_.empty())
-            oracle::Run(kTestDisplay + " stop " + pid_);
-        pid_.clear();
-    }
-
-    std::string displayName_;
-    std::string pid_;
-};
-
-TEST_F(ServerGoneUnderAnOpenConnection, QueriesFailAndChangesReturnFailed)
+TEST(LostServerFailsSoftly, AServerWithoutRandrIsOneWithoutModeSetting)
 {
-    const std::unique_ptr<RandrDisplay> display = RandrDisplay::connect(displayName_.c_str());
+    oracle::PrivateServer server("--no-randr");
+    ASSERT_TRUE(server.started()) << "could not start Xvfb";
+    ServiceFailure why = ServiceFailure::None;
+    EXPECT_EQ(RandrDisplay::connect(server.displayName().c_str(), &why), nullptr);
+    EXPECT_EQ(why, ServiceFailure::NoModeSetting);
+}
+
+TEST(LostServerFailsSoftly, QueriesFailAndChangesReturnFailed)
+{
+    oracle::PrivateServer server;
+    ASSERT_TRUE(server.started()) << "could not start a server";
+    const std::unique_ptr<RandrDisplay> display = RandrDisplay::connect(server.displayName().c_str());
     ASSERT_NE(display, nullptr);
     DEVMODEA listed{};
     ASSERT_TRUE(display->enumerate(nullptr, 1, listed));
     listed.dmFields = DM_BITSPERPEL | DM_PELSWIDTH | DM_PELSHEIGHT | DM_DISPLAYFREQUENCY;
+    EXPECT_EQ(display->failure(), ServiceFailure::None);
 
-    stopServer();
+    server.stop();
 
     // A set comes first, as it is the call that writes to the server before
     // it reads from it; the second round follows queries.
@@ -91,8 +85,69 @@ TEST_F(ServerGoneUnderAnOpenConnection, QueriesFailAndChangesReturnFailed)
         EXPECT_FALSE(display->enumerate(nullptr, ENUM_CURRENT_SETTINGS, record));
         EXPECT_FALSE(display->enumerate(nullptr, 0, record));
         EXPECT_FALSE(display->enumerate("DUMMY0", 0, record));
+        EXPECT_EQ(display->failure(), ServiceFailure::ServerGone);
     }
     EXPECT_GT(display->traffic().requests, 0u);
 }
+
+// A command of changeres that is waiting for the server, held by another
+// client, when the server goes away.
+struct LostCase {
+    const char* what;
+    std::vector<std::string> arguments;  // "RATE" stands for the exact rate of mode 0
+    bool listedBefore;  // the modes were read before the server was held, as they are by a walk that matched
+};
+
+void PrintTo(const LostCase& c, std::ostream* os)
+{
+    *os << c.what;
+}
+
+class ServerLostInTheMiddleOfACommand : public testing::TestWithParam<LostCase> {};
+
+TEST_P(ServerLostInTheMiddleOfACommand, IsToldAsAServerThatWentAway)
+{
+    const LostCase& c = GetParam();
+    oracle::PrivateServer server;
+    ASSERT_TRUE(server.started()) << "could not start a server";
+    const std::unique_ptr<RandrDisplay> display = RandrDisplay::connect(server.displayName().c_str());
+    ASSERT_NE(display, nullptr);
+    display::ScopedDisplayBackend guard(*display);
+    DEVMODEA first{};
+    if (c.listedBefore) {
+        ASSERT_TRUE(display->enumerate(nullptr, 0, first));
+    }
+    char rate[32];
+    std::snprintf(rate, sizeof rate, "%u.%03u", first.serviceMilliHz / 1000, first.serviceMilliHz % 1000);
+    std::vector<std::string> arguments = c.arguments;
+    for (std::string& argument : arguments)
+        if (argument == "RATE")
+            argument = rate;
+
+    oracle::ServerHeldByAnotherClient holder(server, 60);
+    ASSERT_TRUE(holder.held());
+    std::thread stopper([&server] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        server.stop();
+    });
+    std::ostringstream out;
+    std::ostringstream err;
+    const int status = RunChangeres(arguments, out, err);
+    stopper.join();
+
+    EXPECT_EQ(status, ChangeresNoDisplay);
+    EXPECT_EQ(out.str(), "");
+    EXPECT_EQ(err.str(), "changeres: the display server went away\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Commands, ServerLostInTheMiddleOfACommand,
+    testing::Values(LostCase{"list", {"list"}, false}, LostCase{"current", {"current"}, false},
+                    LostCase{"set", {"set", "1024x768, 32 Bits, 60 Hz"}, true},
+                    LostCase{"set_test", {"set", "--test", "1024x768, 32 Bits, 60 Hz"}, true},
+                    LostCase{"restore",
+                             {"restore", "--output", "DUMMY0", "--mode", "1024x768", "--refresh", "RATE"},
+                             true}),
+    [](const testing::TestParamInfo<LostCase>& info) { return std::string(info.param.what); });
 
 } // namespace

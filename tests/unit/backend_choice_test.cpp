@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -50,5 +51,60 @@ INSTANTIATE_TEST_SUITE_P(Candidates, BackendChoice,
                                          ChoiceCase{"only_the_second_answers", {false, true}, "in-memory", 2},
                                          ChoiceCase{"the_second_of_three", {false, true, true}, "in-memory", 2}),
                          [](const testing::TestParamInfo<ChoiceCase>& info) { return std::string(info.param.what); });
+
+// A candidate that cannot run here may say why; the display with no modes
+// then tells the first reason given, so that a server without mode setting is
+// not taken for no server at all.
+struct ReasonCase {
+    const char* what;
+    // Each candidate in order: null (nullopt), a backend that serves (None),
+    // or one that does not and says why.
+    std::vector<std::optional<display::ServiceFailure>> answers;
+    std::string chosen;
+    display::ServiceFailure failure;
+};
+
+void PrintTo(const ReasonCase& c, std::ostream* os)
+{
+    *os << c.what;
+}
+
+class BackendChoiceReason : public testing::TestWithParam<ReasonCase> {};
+
+TEST_P(BackendChoiceReason, TellsWhyNoCandidateServes)
+{
+    const ReasonCase& c = GetParam();
+    std::vector<BackendCandidate> candidates;
+    for (const std::optional<display::ServiceFailure>& answer : c.answers)
+        candidates.push_back({"candidate", [answer]() -> std::unique_ptr<display::DisplayBackend> {
+                                  if (!answer)
+                                      return nullptr;
+                                  if (*answer == display::ServiceFailure::None)
+                                      return std::make_unique<display::memory::MemoryDisplay>();
+                                  return std::make_unique<display::NoDisplay>(*answer);
+                              }});
+    const std::unique_ptr<display::DisplayBackend> backend = ChooseDisplayBackend(candidates);
+    ASSERT_NE(backend, nullptr);
+    EXPECT_EQ(backend->name(), c.chosen);
+    EXPECT_EQ(backend->failure(), c.failure);
+}
+
+using display::ServiceFailure;
+
+INSTANTIATE_TEST_SUITE_P(
+    Candidates, BackendChoiceReason,
+    testing::Values(
+        ReasonCase{"none_at_all", {}, "none", ServiceFailure::NoServer},
+        ReasonCase{"no_server", {std::nullopt}, "none", ServiceFailure::NoServer},
+        ReasonCase{"no_mode_setting", {ServiceFailure::NoModeSetting}, "none", ServiceFailure::NoModeSetting},
+        ReasonCase{"no_server_then_no_mode_setting", {std::nullopt, ServiceFailure::NoModeSetting}, "none",
+                   ServiceFailure::NoModeSetting},
+        ReasonCase{"the_first_reason_is_told",
+                   {ServiceFailure::TimedOut, ServiceFailure::NoModeSetting},
+                   "none",
+                   ServiceFailure::TimedOut},
+        ReasonCase{"a_later_one_serves", {ServiceFailure::NoModeSetting, ServiceFailure::None}, "in-memory",
+                   ServiceFailure::None}),
+    [](const testing::TestParamInfo<ReasonCase>& info) { return std::string(info.param.what); });
 
 } // namespace

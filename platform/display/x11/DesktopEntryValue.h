@@ -24,8 +24,8 @@ bool FitsInDesktopEntry(std::string_view text);
 std::optional<std::string> StringValue(std::string_view text);
 
 // The value of an Exec key that runs argv[0] with the rest as its arguments,
-// every one of them quoted; empty when argv is empty or an argument does not
-// fit in an entry.
+// every one of them quoted; empty when argv or the program's name is empty, or
+// an argument does not fit in an entry.
 std::optional<std::string> ExecValue(const std::vector<std::string>& argv);
 
 } // namespace display::x11

@@ -8,6 +8,7 @@
 #include "platform/display/x11/RandrScreenReader.h"
 #include "platform/display/x11/RandrScreenDensity.h"
 #include "platform/display/x11/ServerGrab.h"
+#include "platform/display/x11/XcbConnectWithin.h"
 
 #include <xcb/randr.h>
 
@@ -117,17 +118,24 @@ struct RandrDisplay::Session {
     }
 };
 
-std::unique_ptr<RandrDisplay> RandrDisplay::connect(const char* displayName)
+std::unique_ptr<RandrDisplay> RandrDisplay::connect(const char* displayName, ServiceFailure* why)
 {
-    int screenNumber = 0;
-    xcb_connection_t* raw = xcb_connect(displayName, &screenNumber);
+    ServiceFailure ignored = ServiceFailure::None;
+    ServiceFailure& failure = why != nullptr ? *why : ignored;
+    failure = ServiceFailure::NoServer;
+    const XcbConnectAttempt attempt = XcbConnectWithin(displayName, kServerAnswerLimit);
+    if (attempt.connection == nullptr) {
+        failure = ServiceFailure::TimedOut;
+        return nullptr;
+    }
+    xcb_connection_t* raw = attempt.connection;
     auto session = std::make_unique<Session>(raw);
     CountedXcbConnection& x = session->x;
     if (x.broken())
         return nullptr;
 
     const xcb_setup_t* setup = xcb_get_setup(raw);
-    const xcb_screen_t* screen = screenNumbered(setup, screenNumber);
+    const xcb_screen_t* screen = screenNumbered(setup, attempt.screenNumber);
     if (screen == nullptr)
         return nullptr;
     session->root = screen->root;
@@ -136,19 +144,29 @@ std::unique_ptr<RandrDisplay> RandrDisplay::connect(const char* displayName)
                                          screen->width_in_millimeters, screen->height_in_millimeters});
 
     // Both extensions are asked about at once. xcb's own query for RandR goes
-    // first, so its answer is in by the time the counted one is.
+    // first, so its answer is in by the time the counted one is, and taking it
+    // does not wait.
     xcb_prefetch_extension_data(raw, &xcb_randr_id);
     x.countRequest();
     const auto xwayland = x.reply(xcb_query_extension_reply,
                                   x.sent(xcb_query_extension(raw, sizeof kXwayland - 1, kXwayland)));
+    if (x.broken()) {
+        failure = x.failure();
+        return nullptr;
+    }
     session->xwaylandExtension = xwayland && xwayland->present;
     const xcb_query_extension_reply_t* randr = xcb_get_extension_data(raw, &xcb_randr_id);
+    failure = ServiceFailure::NoModeSetting;
     if (randr == nullptr || !randr->present)
         return nullptr;
     session->randrFirstEvent = randr->first_event;
 
     const auto version =
         x.reply(xcb_randr_query_version_reply, x.sent(xcb_randr_query_version(raw, kRandrMajor, kRandrMinor)));
+    if (x.broken()) {
+        failure = x.failure();
+        return nullptr;
+    }
     if (!version || version->major_version < 1 || (version->major_version == 1 && version->minor_version < 2))
         return nullptr;
     session->withCurrentResources = version->major_version > 1 || version->minor_version >= 3;
@@ -157,8 +175,11 @@ std::unique_ptr<RandrDisplay> RandrDisplay::connect(const char* displayName)
                                   XCB_RANDR_NOTIFY_MASK_SCREEN_CHANGE | XCB_RANDR_NOTIFY_MASK_CRTC_CHANGE |
                                       XCB_RANDR_NOTIFY_MASK_OUTPUT_CHANGE));
     xcb_flush(raw);
-    if (x.broken())
+    if (x.broken()) {
+        failure = x.failure();
         return nullptr;
+    }
+    failure = ServiceFailure::None;
     return std::unique_ptr<RandrDisplay>(new RandrDisplay(std::move(session)));
 }
 
@@ -231,6 +252,11 @@ LONG RandrDisplay::change(const DEVMODEA& devMode, DWORD flags)
     if ((flags & CDS_UPDATEREGISTRY) != 0 && !StoreModeForLogin(stored))
         return DISP_CHANGE_NOTUPDATED;
     return DISP_CHANGE_SUCCESSFUL;
+}
+
+ServiceFailure RandrDisplay::failure() const
+{
+    return session_->x.failure();
 }
 
 XcbTraffic RandrDisplay::traffic() const

@@ -14,13 +14,15 @@ namespace display::x11 {
 class RandrDisplay final : public DisplayBackend {
 public:
     // Connects to displayName (null: $DISPLAY). Null when there is no server to
-    // reach or it lacks RandR 1.2.
-    static std::unique_ptr<RandrDisplay> connect(const char* displayName = nullptr);
+    // reach, it lacks RandR 1.2 or it does not answer in time; then why, if
+    // given, is set to which.
+    static std::unique_ptr<RandrDisplay> connect(const char* displayName = nullptr, ServiceFailure* why = nullptr);
     ~RandrDisplay() override;
 
     const char* name() const override { return "RandR"; }
     BOOL enumerate(const char* deviceName, DWORD modeNum, DEVMODEA& devMode) override;
     LONG change(const DEVMODEA& devMode, DWORD flags) override;
+    ServiceFailure failure() const override;
 
     // What this connection has cost so far.
     XcbTraffic traffic() const;

@@ -3,6 +3,7 @@
 // over to the program's WinMain.
 #include "platform/forms/TApplication.h"
 #include "platform/forms/WinMain.h"
+#include "platform/process/StandardStreams.h"
 #include "platform/forms/qt/ToolkitPlatform.h"
 
 #include "packaging/change-resolution.xpm"
@@ -44,6 +45,7 @@ std::string_view programName(int argc, char** argv)
 
 int main(int argc, char** argv)
 {
+    process::KeepStandardStreamsOpen();
     // Without a display server the toolkit would end the process as it
     // starts, before any error could be shown; the exit code stays 0, as it
     // is after any error the program shows.

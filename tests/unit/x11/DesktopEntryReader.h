@@ -3,9 +3,12 @@
 // code under test: its keys, a string value's escapes, and an Exec key's
 // field codes and quoting. What breaks a rule is a test failure.
 
+#include "tests/support/DesktopEntryDecoding.h"
+
 #include <gtest/gtest.h>
 
 #include <map>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -13,29 +16,15 @@
 
 namespace x11_tests {
 
-// A string value read back by the Desktop Entry rules.
+// A string value read back by the Desktop Entry rules; one a reader would not
+// take fails the test.
 inline std::string DecodeString(const std::string& value)
 {
-    std::string decoded;
-    for (std::size_t i = 0; i < value.size(); ++i) {
-        if (value[i] != '\\') {
-            decoded += value[i];
-            continue;
-        }
-        if (i + 1 == value.size()) {
-            ADD_FAILURE() << "an escape at the end of " << value;
-            return {};
-        }
-        switch (value[++i]) {
-        case 's': decoded += ' '; break;
-        case 'n': decoded += '\n'; break;
-        case 't': decoded += '\t'; break;
-        case 'r': decoded += '\r'; break;
-        case '\\': decoded += '\\'; break;
-        default: ADD_FAILURE() << "unknown escape in " << value; return {};
-        }
-    }
-    return decoded;
+    std::string problem;
+    const std::optional<std::string> decoded = entry_decoding::DecodeStringValue(value, problem);
+    if (!decoded)
+        ADD_FAILURE() << problem << " in " << value;
+    return decoded.value_or("");
 }
 
 // The keys of an entry that is one [Desktop Entry] group of "Key=value"
@@ -81,53 +70,14 @@ inline std::string TryExecOf(const std::string& entry)
 }
 
 // An Exec value read back: the string value's escapes first, then the field
-// codes, then the quoting.
+// codes, then the quoting; one a reader would not take fails the test.
 inline std::vector<std::string> DecodeExec(const std::string& value)
 {
-    const std::string unescaped = DecodeString(value);
-    std::string expanded;
-    for (std::size_t i = 0; i < unescaped.size(); ++i) {
-        if (unescaped[i] != '%') {
-            expanded += unescaped[i];
-        } else if (i + 1 < unescaped.size() && unescaped[i + 1] == '%') {
-            expanded += '%';
-            ++i;
-        } else {
-            ADD_FAILURE() << "a field code in " << value;
-            return {};
-        }
-    }
-    std::vector<std::string> argv;
-    for (std::size_t i = 0; i < expanded.size();) {
-        if (expanded[i] == ' ') {
-            ++i;
-            continue;
-        }
-        if (expanded[i] != '"') {
-            ADD_FAILURE() << "an unquoted argument in " << value;
-            return {};
-        }
-        std::string argument;
-        for (++i; i < expanded.size() && expanded[i] != '"'; ++i) {
-            if (expanded[i] == '\\') {
-                if (++i == expanded.size() || std::string_view("\"`$\\").find(expanded[i]) == std::string::npos) {
-                    ADD_FAILURE() << "a stray backslash in " << value;
-                    return {};
-                }
-            } else if (expanded[i] == '`' || expanded[i] == '$') {
-                ADD_FAILURE() << "an unescaped reserved character in " << value;
-                return {};
-            }
-            argument += expanded[i];
-        }
-        if (i == expanded.size()) {
-            ADD_FAILURE() << "an unclosed quote in " << value;
-            return {};
-        }
-        ++i;
-        argv.push_back(argument);
-    }
-    return argv;
+    std::string problem;
+    const std::optional<std::vector<std::string>> argv = entry_decoding::DecodeExecValue(value, problem);
+    if (!argv)
+        ADD_FAILURE() << problem << " in " << value;
+    return argv.value_or(std::vector<std::string>{});
 }
 
 // The command line that an entry storing that mode should run.
