@@ -223,14 +223,15 @@ LONG RandrDisplay::change(const DEVMODEA& devMode, DWORD flags)
     const StoredMode stored{output->name, mode->width, mode->height, mode->refresh.milliHz};
     session.density.noteOwnSizes({plan->screenBefore, plan->screenDuring, plan->screenAfter});
     const bool set = CarryOutModeSet(session.x, session.root, screen, *plan);
+    // The entry is written before the grab is let go, so that of two sets the
+    // one that reached the display last also writes the entry last.
+    const bool storeFailed = set && (flags & CDS_UPDATEREGISTRY) != 0 && !StoreModeForLogin(stored);
     grab.reset();
     // What was kept no longer holds; the next call reads the screen as the set left it.
     session.screen.reset();
     if (!set)
         return DISP_CHANGE_FAILED;
-    if ((flags & CDS_UPDATEREGISTRY) != 0 && !StoreModeForLogin(stored))
-        return DISP_CHANGE_NOTUPDATED;
-    return DISP_CHANGE_SUCCESSFUL;
+    return storeFailed ? DISP_CHANGE_NOTUPDATED : DISP_CHANGE_SUCCESSFUL;
 }
 
 XcbTraffic RandrDisplay::traffic() const
