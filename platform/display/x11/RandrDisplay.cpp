@@ -1,6 +1,7 @@
 #include "platform/display/x11/RandrDisplay.h"
 
 #include "platform/display/x11/CountedXcbConnection.h"
+#include "platform/display/x11/HeldOffSignals.h"
 #include "platform/display/x11/ModeStore.h"
 #include "platform/display/x11/RandrModeRecord.h"
 #include "platform/display/x11/RandrModeSetPlan.h"
@@ -196,10 +197,14 @@ LONG RandrDisplay::change(const DEVMODEA& devMode, DWORD flags)
 
     const bool testOnly = (flags & CDS_TEST) != 0;
     // A set reads the screen under the grab, so that nothing changes between
-    // the checks and the set.
+    // the checks and the set. Nor may a signal stop the process halfway
+    // through: it is acted on once the grab has been let go.
+    std::optional<HeldOffSignals> held;
     std::optional<ServerGrab> grab;
-    if (!testOnly)
+    if (!testOnly) {
+        held.emplace();
         grab.emplace(session.x);
+    }
     session.screen.reset();
     if (!session.ready())
         return DISP_CHANGE_FAILED;
