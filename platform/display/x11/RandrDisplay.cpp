@@ -133,8 +133,9 @@ struct RandrDisplay::Session {
 
     // Whether the kept screen is still the server's, at one round trip; asked
     // under the grab, the answer holds until it is let go. The CRTC's answer
-    // tells whether a mode was set or the hardware changed since the screen was
-    // read, and the events that come before it tell of any other change.
+    // carries the time of the screen's last mode set, and the events that come
+    // before it tell of any other change: an output plugged in, a screen
+    // resized. The set itself is refused if the hardware changed all the same.
     bool stillAsKept(xcb_randr_crtc_t crtc)
     {
         const xcb_timestamp_t keptTime = screen->timestamp;
