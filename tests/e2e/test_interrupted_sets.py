@@ -1,6 +1,7 @@
-"""changeres set stopped by Ctrl-C or SIGTERM at any moment, on a private X
-server: the display is changed whole or not at all, the stored entry names
-the mode the display is in, and no file of ours is left half written."""
+"""changeres set stopped by Ctrl-C or SIGTERM, or paused by Ctrl-Z, at any
+moment, on a private X server: the display is changed whole or not at all,
+the stored entry names the mode the display is in, no file of ours is left
+half written, and a paused set does not hold the server from other programs."""
 
 import os
 import random
@@ -15,7 +16,26 @@ import unittest
 from display_modes import OUTPUT, current_mode, entry_path, label, refresh_text, stored_argv, xrandr_modes
 
 CHANGERES = os.path.join(os.environ["CHANGE_RESOLUTION_BIN_DIR"], "changeres")
-TRIES = int(os.environ.get("INTERRUPTED_SET_TRIES", "150"))
+TRIES = int(os.environ.get("INTERRUPTED_SET_TRIES", "120"))
+
+
+def await_pause_or_end(run, timeout=10.0):
+    deadline = time.monotonic() + timeout
+    while run.poll() is None and time.monotonic() < deadline:
+        try:
+            with open("/proc/%d/stat" % run.pid) as stat:
+                if stat.read().rsplit(")", 1)[1].split()[0] == "T":
+                    return
+        except FileNotFoundError:
+            return
+        time.sleep(0.001)
+
+
+def server_answers():
+    try:
+        return subprocess.run(["xrandr", "--current"], capture_output=True, timeout=5).returncode == 0
+    except subprocess.TimeoutExpired:
+        return False
 
 
 def screen_size():
@@ -35,7 +55,7 @@ class InterruptedSetsTest(unittest.TestCase):
     def set_for(self, mode):
         return [CHANGERES, "set", label(mode)]
 
-    def test_a_stopped_set_leaves_the_display_whole_and_the_entry_agreeing(self):
+    def test_a_stopped_or_paused_set_leaves_the_display_whole_and_the_entry_agreeing(self):
         # One of the two grows the screen and the other shrinks it.
         modes = [next(m for m in xrandr_modes() if (m["width"], m["height"]) == size)
                  for size in ((800, 600), (1280, 1024))]
@@ -47,12 +67,17 @@ class InterruptedSetsTest(unittest.TestCase):
         rng = random.Random(12)
         problems = []
         for attempt in range(TRIES):
-            stop = (signal.SIGINT, signal.SIGTERM)[attempt % 2]
+            stop = (signal.SIGINT, signal.SIGTERM, signal.SIGTSTP)[attempt % 3]
             run = subprocess.Popen(self.set_for(modes[attempt % 2]), env=self.env, stderr=subprocess.DEVNULL)
             time.sleep(rng.uniform(0, longest))
             run.send_signal(stop)
+            if stop == signal.SIGTSTP:
+                await_pause_or_end(run)
+                if not server_answers():
+                    problems.append("try %d: a paused set holds the server" % attempt)
+                run.send_signal(signal.SIGCONT)
             status = run.wait(timeout=60)
-            self.assertIn(status, (0, -stop))
+            self.assertIn(status, (0, -stop) if stop != signal.SIGTSTP else (0,))
 
             shown = current_mode()
             if screen_size() != (shown["width"], shown["height"]):

@@ -1,8 +1,10 @@
 #pragma once
 // Keeps the signals that ask a process to stop (Ctrl-C, SIGTERM, a closed
-// terminal) from stopping it while this lives, so that a change to the display
-// is never left half made. A signal that arrives meanwhile is acted on as its
-// disposition says once this ends: by default the process then ends.
+// terminal, Ctrl-\) or to pause (Ctrl-Z) from doing so while this lives, so
+// that a change to the display is never left half made, nor the server held
+// by a paused process: the terminal it would be resumed from could not be
+// drawn meanwhile. A signal that arrives meanwhile is acted on as its
+// disposition says once this ends: by default the process then ends or pauses.
 //
 // It works for the whole process, whichever thread a signal reaches, and so
 // at most one may live at a time. SIGKILL cannot be held off.
@@ -19,7 +21,7 @@ public:
     HeldOffSignals(const HeldOffSignals&) = delete;
     HeldOffSignals& operator=(const HeldOffSignals&) = delete;
 
-    static constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP};
+    static constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGTSTP};
 
 private:
     struct sigaction previous_[std::size(kSignals)];

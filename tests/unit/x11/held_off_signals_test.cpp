@@ -20,7 +20,11 @@ struct HeldSignal {
     int signal;
 };
 
+// The signals whose default is to end the process; the others of the held
+// ones dump core or pause it, which a test cannot wait for.
 class HeldOffSignalsDeathTest : public testing::TestWithParam<HeldSignal> {};
+// Every held signal.
+class HeldOffSignalsHandlerDeathTest : public testing::TestWithParam<HeldSignal> {};
 
 void say(const char* text)
 {
@@ -44,7 +48,7 @@ TEST_P(HeldOffSignalsDeathTest, SignalEndsTheProcessOnlyOnceTheHoldIsOver)
         testing::KilledBySignal(signal), "^finished the change;$");
 }
 
-TEST_P(HeldOffSignalsDeathTest, OwnHandlerRunsOnceTheHoldIsOver)
+TEST_P(HeldOffSignalsHandlerDeathTest, OwnHandlerRunsOnceTheHoldIsOver)
 {
     const int signal = GetParam().signal;
     EXPECT_EXIT(
@@ -62,7 +66,7 @@ TEST_P(HeldOffSignalsDeathTest, OwnHandlerRunsOnceTheHoldIsOver)
         testing::ExitedWithCode(3), "^finished the change;handled;went on after it;$");
 }
 
-TEST_P(HeldOffSignalsDeathTest, IgnoredSignalStaysIgnored)
+TEST_P(HeldOffSignalsHandlerDeathTest, IgnoredSignalStaysIgnored)
 {
     const int signal = GetParam().signal;
     EXPECT_EXIT(
@@ -93,9 +97,16 @@ TEST_P(HeldOffSignalsDeathTest, WithoutASignalNothingHappensAndTheDefaultIsBack)
         testing::KilledBySignal(signal), "^went on;$");
 }
 
-INSTANTIATE_TEST_SUITE_P(Stops, HeldOffSignalsDeathTest,
-                         testing::Values(HeldSignal{"SIGINT", SIGINT}, HeldSignal{"SIGTERM", SIGTERM},
-                                         HeldSignal{"SIGHUP", SIGHUP}),
-                         [](const testing::TestParamInfo<HeldSignal>& info) { return std::string(info.param.name); });
+std::string nameOf(const testing::TestParamInfo<HeldSignal>& info)
+{
+    return info.param.name;
+}
+
+const HeldSignal kEnding[] = {{"SIGINT", SIGINT}, {"SIGTERM", SIGTERM}, {"SIGHUP", SIGHUP}};
+const HeldSignal kHeld[] = {{"SIGINT", SIGINT}, {"SIGTERM", SIGTERM}, {"SIGHUP", SIGHUP}, {"SIGQUIT", SIGQUIT},
+                            {"SIGTSTP", SIGTSTP}};
+
+INSTANTIATE_TEST_SUITE_P(Ending, HeldOffSignalsDeathTest, testing::ValuesIn(kEnding), nameOf);
+INSTANTIATE_TEST_SUITE_P(Held, HeldOffSignalsHandlerDeathTest, testing::ValuesIn(kHeld), nameOf);
 
 } // namespace
