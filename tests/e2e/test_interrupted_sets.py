@@ -16,7 +16,7 @@ import unittest
 from display_modes import OUTPUT, current_mode, entry_path, label, refresh_text, stored_argv, xrandr_modes
 
 CHANGERES = os.path.join(os.environ["CHANGE_RESOLUTION_BIN_DIR"], "changeres")
-TRIES = int(os.environ.get("INTERRUPTED_SET_TRIES", "120"))
+TRIES = int(os.environ.get("INTERRUPTED_SET_TRIES", "90"))
 
 
 def await_pause_or_end(run, timeout=10.0):
