@@ -1,9 +1,12 @@
 // Measures the RandR display on the X server at $DISPLAY: a walk over the
 // modes as the window makes it (the mode in force, then 0, 1, 2, ... to the
-// first failure) on a fresh and on a warm connection, and a mode set and back.
+// first failure) on a fresh and on a warm connection, a mode set and back, and
+// a whole set as changeres makes it, stored in a scratch folder of its own.
 // With --with-commands it also times xrandr doing the same as whole processes,
 // for a machine without hyperfine. It prints figures and asserts nothing.
 
+#include "modes/ModeChange.h"
+#include "modes/ModeLabel.h"
 #include "platform/display/x11/RandrDisplay.h"
 
 #include <algorithm>
@@ -11,6 +14,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <spawn.h>
@@ -157,6 +161,35 @@ int main(int argc, char** argv)
         setCost = since(before, display->traffic());
     });
     printRow(allSet ? "set 800x600 and back" : "set 800x600 and back (SOME FAILED)", setAndBack, &setCost);
+
+    // The user's own entry is never touched: the stores go to a scratch folder.
+    std::string scratch = (std::filesystem::temp_directory_path() / "bench-display.XXXXXX").string();
+    if (mkdtemp(scratch.data()) == nullptr) {
+        std::fprintf(stderr, "bench_display: cannot make a scratch folder\n");
+        return 1;
+    }
+    setenv("XDG_CONFIG_HOME", scratch.c_str(), 1);
+    XcbTraffic wholeSetCost;
+    bool allStored = true;
+    const AnsiString labels[] = {FormatModeLabel(target), FormatModeLabel(inForce)};
+    int turn = 0;
+    const Timing wholeSet = measure(50, [&] {
+        const std::unique_ptr<RandrDisplay> own = RandrDisplay::connect();
+        const display::ScopedDisplayBackend guard(*own);
+        const AnsiString& label = labels[turn++ % 2];
+        const ModeChangeResult result = ChangeToLabelledMode([&label] { return label; });
+        allStored = result.outcome == ModeChangeResult::Outcome::Committed && result.code == DISP_CHANGE_SUCCESSFUL &&
+                    allStored;
+        wholeSetCost = own->traffic();
+    });
+    std::filesystem::remove_all(scratch);
+    printRow(allStored ? "set and store as changeres does (connect included)"
+                       : "set and store as changeres does (SOME FAILED)",
+             wholeSet, &wholeSetCost);
+    DEVMODEA left{};
+    display->enumerate(nullptr, ENUM_CURRENT_SETTINGS, left);
+    if (left.serviceModeId != inForce.serviceModeId)
+        display->change(inForce, 0);
 
     if (withCommands) {
         const auto modeId = [](const DEVMODEA& record) {

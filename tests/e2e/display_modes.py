@@ -119,19 +119,24 @@ def stored_try_exec(config_home):
         return try_exec_of(entry.read())
 
 
-def launch_entry(config_home, env):
-    """Runs the stored entry as a desktop session does: with GLib's gio where
-    it is installed, else by its Exec key. Returns (status, stderr); status is
-    None when gio ran it, as gio does not report the program's status."""
-    gio = shutil.which("gio")
-    if gio is None:
+def launch_entry(config_home, env, launcher="gio"):
+    """Runs the stored entry as a desktop session does: with GLib's gio (the
+    default) or with dex, where the launcher is installed, else by its Exec key.
+    Returns (status, stderr); status is None when a launcher ran it, as neither
+    reports the program's status."""
+    found = shutil.which(launcher)
+    if found is None:
         run = subprocess.run(stored_argv(config_home), capture_output=True, text=True, env=env, timeout=60)
         return run.returncode, run.stderr
-    # gio launch returns once the program has started, but the program
-    # inherits gio's output, so reading that to its end waits for the
-    # program as well.
-    run = subprocess.run([gio, "launch", entry_path(config_home)], capture_output=True, text=True, env=env,
-                         timeout=60)
+    if launcher == "dex":
+        # As at login: every entry of the autostart folder, each waited for.
+        command = [found, "--autostart", "--wait", "--search-paths", "%s/autostart" % config_home]
+    else:
+        # gio launch returns once the program has started, but the program
+        # inherits gio's output, so reading that to its end waits for the
+        # program as well.
+        command = [found, "launch", entry_path(config_home)]
+    run = subprocess.run(command, capture_output=True, text=True, env=env, timeout=60)
     if run.returncode != 0:
-        raise AssertionError("gio launch failed: " + run.stderr)
+        raise AssertionError("%s failed: %s" % (launcher, run.stderr))
     return None, run.stderr

@@ -51,8 +51,8 @@ class ChangeresTest(unittest.TestCase):
     def stored_argv(self):
         return stored_argv(self.config)
 
-    def run_entry(self):
-        return launch_entry(self.config, self.env)
+    def run_entry(self, launcher="gio"):
+        return launch_entry(self.config, self.env, launcher)
 
     def await_mode(self, mode_id):
         display_modes.await_mode(mode_id)
@@ -193,14 +193,36 @@ class ChangeresTest(unittest.TestCase):
     def test_the_stored_entry_brings_the_mode_back(self):
         wanted = self.first_with_label("1280x1024, 32 Bits, 75 Hz")
         self.assertEqual(self.changeres("set", label(wanted)).returncode, 0)
-        subprocess.run(["xrandr", "--output", OUTPUT, "--mode", "800x600"], check=True)
-        self.assertNotEqual(current_mode()["id"], wanted["id"])
+        for launcher in ("gio", "dex"):
+            with self.subTest(launcher=launcher):
+                subprocess.run(["xrandr", "--output", OUTPUT, "--mode", "800x600"], check=True)
+                self.assertNotEqual(current_mode()["id"], wanted["id"])
 
-        status, errors = self.run_entry()
-        self.assertIn(status, (0, None))
-        self.assertEqual(errors, "")
-        self.await_mode(wanted["id"])
-        self.assertEqual(current_mode()["milli_hz"], wanted["milli_hz"])
+                status, errors = self.run_entry(launcher)
+                self.assertIn(status, (0, None))
+                self.assertEqual(errors, "")
+                self.await_mode(wanted["id"])
+                self.assertEqual(current_mode()["milli_hz"], wanted["milli_hz"])
+
+    def test_a_companion_whose_path_has_a_percent_sign_is_set_but_not_stored(self):
+        # GLib's launcher looks for "%%" in the path and dex for "%": no entry
+        # runs such a program under both, so none is stored.
+        folder = tempfile.mkdtemp(prefix="changeres-100%.")
+        self.addCleanup(shutil.rmtree, folder, True)
+        program = os.path.join(folder, "changeres")
+        shutil.copy2(CHANGERES, program)
+        wanted = self.first_with_label("800x600, 32 Bits, 60 Hz")
+        run = subprocess.run([program, "set", label(wanted)], capture_output=True, text=True, timeout=60,
+                             env=self.env)
+        self.assertEqual(current_mode()["id"], wanted["id"])
+        if os.path.exists(self.entry):
+            # An installed changeres took its place: the entry must run that one.
+            self.assertEqual(run.returncode, 0, run.stderr)
+            self.assertNotIn("%", stored_try_exec(self.config))
+            self.assertNotIn("%", self.stored_argv()[0])
+            return
+        self.assert_problem(run, NOT_STORED, "could not be stored")
+        self.assertFalse(os.path.exists(self.config + "/autostart"))
 
     def test_restore_picks_the_mode_by_its_exact_rate(self):
         same_size = [m for m in xrandr_modes() if (m["width"], m["height"]) == (1024, 768)]

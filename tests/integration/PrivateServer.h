@@ -49,6 +49,11 @@ public:
     }
 
     // A shell command line run with DISPLAY set to this server.
+    // Has another client change the screen's size in millimetres, which the
+    // server tells every client of: a display that keeps the screen must read
+    // it again at its next call, and that call waits on the server.
+    void changeBehindTheDisplaysBack() const { run("xrandr --dpi 100 && xrandr --dpi 96"); }
+
     std::pair<std::string, bool> run(const std::string& command) const
     {
         return Run("DISPLAY=" + name_ + " " + command);

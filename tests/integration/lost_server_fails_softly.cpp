@@ -124,6 +124,7 @@ TEST_P(ServerLostInTheMiddleOfACommand, IsToldAsAServerThatWentAway)
         if (argument == "RATE")
             argument = rate;
 
+    server.changeBehindTheDisplaysBack();
     oracle::ServerHeldByAnotherClient holder(server, 60);
     ASSERT_TRUE(holder.held());
     std::thread stopper([&server] {

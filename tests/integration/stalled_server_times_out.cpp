@@ -78,6 +78,7 @@ Clock::duration Timed(Call call)
 
 TEST_F(StalledServer, AQueryGivesUpAfterTheLimitAndLaterCallsFailAtOnce)
 {
+    server_.changeBehindTheDisplaysBack();
     server_.pause();
     DEVMODEA record{};
     const Clock::duration waited = Timed([&] { EXPECT_FALSE(display_->enumerate(nullptr, 0, record)); });
@@ -117,6 +118,7 @@ TEST_F(StalledServer, ASetThatGetsNoAnswerChangesNothing)
 TEST_F(StalledServer, ChangeresSaysTheServerDidNotAnswer)
 {
     display::ScopedDisplayBackend guard(*display_);
+    server_.changeBehindTheDisplaysBack();
     server_.pause();
     std::ostringstream out;
     std::ostringstream err;
@@ -146,6 +148,7 @@ TEST_F(StalledServer, TheWindowComesUpWithAnEmptyListAndChangeDoesNothing)
     TApplication application(argc, argv);
     Application = &application;
     display::ScopedDisplayBackend guard(*display_);
+    server_.changeBehindTheDisplaysBack();
     server_.pause();
 
     std::unique_ptr<TForm1> window;

@@ -1,7 +1,14 @@
 // A walk over the modes (the mode in force, then 0, 1, 2, ... to the first
 // failure) costs a fixed, small number of round trips however many modes the
-// output has, and none at all while nothing changes.
+// output has, and none at all while nothing changes; a whole set as the window
+// and changeres make it costs a few more.
 #include "RandrDisplayTest.h"
+
+#include "modes/ModeChange.h"
+#include "modes/ModeLabel.h"
+
+#include <cstdlib>
+#include <filesystem>
 
 using namespace display::x11;
 
@@ -57,7 +64,7 @@ TEST_F(WalkCostsFixedRoundTrips, FreshWalkCostsTheSameWhateverTheNumberOfModes)
 
     EXPECT_EQ(after.modes, before.modes + 20);
     EXPECT_EQ(after.traffic.roundTrips, before.traffic.roundTrips);
-    EXPECT_LE(after.traffic.roundTrips, 4u) << "connecting and reading the screen once";
+    EXPECT_LE(after.traffic.roundTrips, 3u) << "connecting and reading the screen once, the version with the first batch";
     RecordProperty("round_trips", static_cast<int>(after.traffic.roundTrips));
     RecordProperty("requests", static_cast<int>(after.traffic.requests));
 }
@@ -104,6 +111,58 @@ TEST_F(WalkCostsFixedRoundTrips, OwnSetIsSeenAndReadOnlyOnce)
     const XcbTraffic settled = display().traffic();
     walk(display());
     EXPECT_EQ(since(settled, display().traffic()).roundTrips, 0u);
+}
+
+// What a set costs on a connection made for it: connecting, the walk to the
+// mode with the label, its test, and the set and store, as `changeres set`
+// makes them.
+XcbTraffic freshSetTo(const AnsiString& label)
+{
+    const std::unique_ptr<RandrDisplay> own = RandrDisplay::connect();
+    if (own == nullptr)
+        return {};
+    const display::ScopedDisplayBackend guard(*own);
+    const ModeChangeResult result = ChangeToLabelledMode([&label] { return label; });
+    EXPECT_EQ(result.outcome, ModeChangeResult::Outcome::Committed) << label;
+    EXPECT_EQ(result.code, DISP_CHANGE_SUCCESSFUL) << label;
+    return own->traffic();
+}
+
+TEST_F(WalkCostsFixedRoundTrips, FreshSetReadsTheScreenOnceAndCostsSixRoundTripsAtMost)
+{
+    namespace fs = std::filesystem;
+    const fs::path config = fs::temp_directory_path() / ("walk-costs-set." + std::to_string(getpid()));
+    const char* oldConfig = std::getenv("XDG_CONFIG_HOME");
+    const std::string kept = oldConfig != nullptr ? oldConfig : "";
+    setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+
+    const WalkCost walkOnly = freshWalk();
+    const AnsiString larger = FormatModeLabel(ListedRecordOf("1280x1024"));
+    const AnsiString smaller = FormatModeLabel(ListedRecordOf("800x600"));
+    const XcbTraffic first = freshSetTo(smaller);
+    const XcbTraffic growing = freshSetTo(larger);
+    const XcbTraffic shrinking = freshSetTo(smaller);
+
+    if (oldConfig != nullptr)
+        setenv("XDG_CONFIG_HOME", kept.c_str(), 1);
+    else
+        unsetenv("XDG_CONFIG_HOME");
+    fs::remove_all(config);
+
+    EXPECT_EQ(oracle::CurrentMode()->name, "800x600");
+    // Beyond the walk: the grab, one question to confirm the screen under it,
+    // the screen's size and the CRTC, and the release; the screen is not read
+    // again.
+    for (const XcbTraffic& cost : {first, growing, shrinking}) {
+        EXPECT_LE(cost.roundTrips, 6u);
+        EXPECT_LE(cost.requests, walkOnly.traffic.requests + 6);
+    }
+    RecordProperty("round_trips", static_cast<int>(growing.roundTrips));
+    RecordProperty("requests", static_cast<int>(growing.requests));
+    std::printf("a fresh walk: %u requests, %u round trips; a set that grows the screen: %u requests, %u round "
+                "trips; one that shrinks it: %u requests, %u round trips\n",
+                walkOnly.traffic.requests, walkOnly.traffic.roundTrips, growing.requests, growing.roundTrips,
+                shrinking.requests, shrinking.roundTrips);
 }
 
 } // namespace

@@ -9,11 +9,19 @@ namespace display::x11 {
 
 namespace {
 
+// A '%' in the program's path has no form in an Exec key that launchers agree
+// on: GLib's looks for the program before it turns "%%" back into '%', and dex
+// never does, so each would refuse the entry.
+bool launchersCanRun(const std::string& path)
+{
+    return FitsInDesktopEntry(path) && path.find('%') == std::string::npos;
+}
+
 bool isUsableProgram(const std::string& path)
 {
     struct stat status {};
     return !path.empty() && stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode) &&
-           access(path.c_str(), X_OK) == 0 && FitsInDesktopEntry(path);
+           access(path.c_str(), X_OK) == 0 && launchersCanRun(path);
 }
 
 std::string runningProgram()

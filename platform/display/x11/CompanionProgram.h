@@ -15,8 +15,9 @@ struct CompanionPlaces {
 CompanionPlaces& CompanionLookup();
 
 // The companion program that the entry runs: the first of CompanionLookup()'s
-// places that is an executable file and can be written in an entry; empty
-// when neither is, as an entry that can never run must not be stored.
+// places that is an executable file and can be written in an entry that
+// desktop launchers run (no control characters, no '%'); empty when neither
+// is, as an entry that can never run must not be stored.
 std::optional<std::string> CompanionProgram();
 
 } // namespace display::x11

@@ -3,15 +3,20 @@
 
 #include "platform/display/x11/AutostartEntry.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <pwd.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 namespace display::x11 {
@@ -68,23 +73,75 @@ bool writeAll(int fd, const std::string& text)
     return true;
 }
 
+// The temporary file's name does not end in ".desktop", so a session that
+// looks at the folder meanwhile never takes it for an entry; mkostemp puts six
+// letters or digits of its own after the prefix.
+constexpr std::string_view kTemporaryPrefix = ".change-resolution.desktop.";
+constexpr std::size_t kTemporaryLetters = 6;
+// A writer locks its temporary file right after creating it; one younger than
+// this is spared, as its writer may not have locked it yet.
+constexpr time_t kLeftoverAge = 2;
+
+bool isTemporaryName(std::string_view name)
+{
+    if (name.size() != kTemporaryPrefix.size() + kTemporaryLetters || !name.starts_with(kTemporaryPrefix))
+        return false;
+    for (const char c : name.substr(kTemporaryPrefix.size()))
+        if (std::isalnum(static_cast<unsigned char>(c)) == 0)
+            return false;
+    return true;
+}
+
+bool isLeftover(int fd)
+{
+    struct stat status {};
+    timespec now{};
+    if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) || status.st_uid != geteuid() ||
+        clock_gettime(CLOCK_REALTIME, &now) != 0 || now.tv_sec - status.st_mtim.tv_sec < kLeftoverAge)
+        return false;
+    // A live writer holds its file locked until it has renamed it.
+    return flock(fd, LOCK_EX | LOCK_NB) == 0;
+}
+
+// Removes the temporary files that writers which were killed before they could
+// rename them have left in folder.
+void removeLeftovers(const std::string& folder)
+{
+    DIR* dir = opendir(folder.c_str());
+    if (dir == nullptr)
+        return;
+    while (const dirent* item = readdir(dir)) {
+        if (!isTemporaryName(item->d_name))
+            continue;
+        const int fd = openat(dirfd(dir), item->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        if (isLeftover(fd))
+            unlinkat(dirfd(dir), item->d_name, 0);
+        close(fd);
+    }
+    closedir(dir);
+}
+
 // Replaces path with text through a temporary file in the same folder, so that
 // a reader sees either the old entry or the whole new one, never a part.
 bool replaceFile(const std::string& path, const std::string& text)
 {
     const std::string folder = path.substr(0, path.rfind('/'));
-    // The name does not end in ".desktop", so a session that looks at the folder
-    // meanwhile never takes the temporary file for an entry.
-    std::string temporary = folder + "/.change-resolution.desktop.XXXXXX";
+    std::string temporary = folder + "/" + std::string(kTemporaryPrefix) + std::string(kTemporaryLetters, 'X');
     const int fd = mkostemp(temporary.data(), O_CLOEXEC);
     if (fd < 0)
         return false;
-    bool written = fchmod(fd, 0644) == 0 && writeAll(fd, text) && fsync(fd) == 0;
-    written = close(fd) == 0 && written;
+    // Held until the file has its final name, so that no other store takes it
+    // for a leftover meanwhile.
+    const bool written =
+        flock(fd, LOCK_EX) == 0 && fchmod(fd, 0644) == 0 && writeAll(fd, text) && fsync(fd) == 0;
     if (!written || rename(temporary.c_str(), path.c_str()) != 0) {
         unlink(temporary.c_str());
+        close(fd);
         return false;
     }
+    close(fd);
     // The rename is in place; making it durable is worth a try but its failure
     // does not undo it.
     if (const int folderFd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); folderFd >= 0) {
@@ -119,7 +176,11 @@ bool StoreModeForLogin(const StoredMode& mode)
     const std::string path = AutostartEntryPath();
     if (!text || path.empty())
         return false;
-    return makeFolders(path.substr(0, path.rfind('/'))) && replaceFile(path, *text);
+    const std::string folder = path.substr(0, path.rfind('/'));
+    if (!makeFolders(folder))
+        return false;
+    removeLeftovers(folder);
+    return replaceFile(path, *text);
 }
 
 } // namespace display::x11

@@ -13,8 +13,9 @@ namespace display::x11 {
 // ~/.config/autostart/change-resolution.desktop.
 std::string AutostartEntryPath();
 
-// Writes the entry atomically, creating the folder if needed. False, with the
-// entry left as it was, when it cannot be written.
+// Writes the entry atomically, creating the folder if needed, and removes the
+// temporary files that stores killed before their rename left there. False,
+// with the entry left as it was, when it cannot be written.
 bool StoreModeForLogin(const StoredMode& mode);
 
 } // namespace display::x11

@@ -1,6 +1,7 @@
 #include "platform/display/x11/RandrDisplay.h"
 
 #include "platform/display/x11/CountedXcbConnection.h"
+#include "platform/display/x11/HeldOffSignals.h"
 #include "platform/display/x11/ModeStore.h"
 #include "platform/display/x11/RandrModeRecord.h"
 #include "platform/display/x11/RandrModeSetPlan.h"
@@ -109,6 +110,43 @@ struct RandrDisplay::Session {
                                   : ScreenSize{event.width, event.height, event.mwidth, event.mheight});
     }
 
+    // What a change of devMode would do to the kept screen, or the code that
+    // refuses it. The stored mode is filled in too when it is accepted.
+    LONG check(const DEVMODEA& devMode, std::optional<ModeSetPlan>& plan, StoredMode& stored)
+    {
+        if (!ready())
+            return DISP_CHANGE_FAILED;
+        const RandrOutput* output =
+            devMode.serviceOutputId != 0 ? screen->output(devMode.serviceOutputId) : screen->defaultOutput();
+        if (output == nullptr)
+            return DISP_CHANGE_BADMODE;
+        const RandrMode* mode = ModeNamedBy(devMode, *screen, *output, bitsPerPixel);
+        if (mode == nullptr)
+            return DISP_CHANGE_BADMODE;
+        if (underXwayland())
+            return DISP_CHANGE_FAILED;
+        plan = PlanModeSet(*screen, *output, *mode, density);
+        if (!plan)
+            return DISP_CHANGE_FAILED;
+        stored = {output->name, mode->width, mode->height, mode->refresh.milliHz};
+        return DISP_CHANGE_SUCCESSFUL;
+    }
+
+    // Whether the kept screen is still the server's, at one round trip; asked
+    // under the grab, the answer holds until it is let go. The CRTC's answer
+    // carries the time of the screen's last mode set, and the events that come
+    // before it tell of any other change: an output plugged in, a screen
+    // resized. The set itself is refused if the hardware changed all the same.
+    bool stillAsKept(xcb_randr_crtc_t crtc)
+    {
+        const xcb_timestamp_t keptTime = screen->timestamp;
+        const auto reply = x.reply(xcb_randr_get_crtc_info_reply,
+                                   x.sent(xcb_randr_get_crtc_info(x.get(), crtc, screen->configTimestamp)));
+        takeEvents();
+        return reply && reply->status == XCB_RANDR_SET_CONFIG_SUCCESS && reply->timestamp == keptTime &&
+               screen.has_value();
+    }
+
     // A mode set under XWayland reaches no real display, so it is not offered.
     bool underXwayland() const
     {
@@ -161,8 +199,15 @@ std::unique_ptr<RandrDisplay> RandrDisplay::connect(const char* displayName, Ser
         return nullptr;
     session->randrFirstEvent = randr->first_event;
 
-    const auto version =
-        x.reply(xcb_randr_query_version_reply, x.sent(xcb_randr_query_version(raw, kRandrMajor, kRandrMinor)));
+    // The version, the events and the screen's first batch go out together,
+    // in that order, which is the order the server takes them in: the screen
+    // is asked for as a client of RandR 1.3, and any change after it is told.
+    const auto versionCookie = x.sent(xcb_randr_query_version(raw, kRandrMajor, kRandrMinor));
+    x.sent(xcb_randr_select_input(raw, session->root,
+                                  XCB_RANDR_NOTIFY_MASK_SCREEN_CHANGE | XCB_RANDR_NOTIFY_MASK_CRTC_CHANGE |
+                                      XCB_RANDR_NOTIFY_MASK_OUTPUT_CHANGE));
+    const ScreenRequests firstBatch = RequestRandrScreen(x, session->root, true);
+    const auto version = x.reply(xcb_randr_query_version_reply, versionCookie);
     if (x.broken()) {
         failure = x.failure();
         return nullptr;
@@ -170,11 +215,7 @@ std::unique_ptr<RandrDisplay> RandrDisplay::connect(const char* displayName, Ser
     if (!version || version->major_version < 1 || (version->major_version == 1 && version->minor_version < 2))
         return nullptr;
     session->withCurrentResources = version->major_version > 1 || version->minor_version >= 3;
-
-    x.sent(xcb_randr_select_input(raw, session->root,
-                                  XCB_RANDR_NOTIFY_MASK_SCREEN_CHANGE | XCB_RANDR_NOTIFY_MASK_CRTC_CHANGE |
-                                      XCB_RANDR_NOTIFY_MASK_OUTPUT_CHANGE));
-    xcb_flush(raw);
+    session->screen = ReceiveRandrScreen(x, session->root, session->withCurrentResources, firstBatch);
     if (x.broken()) {
         failure = x.failure();
         return nullptr;
@@ -215,43 +256,38 @@ LONG RandrDisplay::change(const DEVMODEA& devMode, DWORD flags)
     if (session.x.broken())
         return DISP_CHANGE_FAILED;
 
-    const bool testOnly = (flags & CDS_TEST) != 0;
-    // A set reads the screen under the grab, so that nothing changes between
-    // the checks and the set.
-    std::optional<ServerGrab> grab;
-    if (!testOnly)
-        grab.emplace(session.x);
-    session.screen.reset();
-    if (!session.ready())
-        return DISP_CHANGE_FAILED;
+    // The checks are made on the kept screen, which the server's events keep
+    // up to date at no cost.
+    std::optional<ModeSetPlan> plan;
+    StoredMode stored;
+    LONG checked = session.check(devMode, plan, stored);
+    if (checked != DISP_CHANGE_SUCCESSFUL || (flags & CDS_TEST) != 0)
+        return checked;
 
-    const RandrScreen& screen = *session.screen;
-    const RandrOutput* output =
-        devMode.serviceOutputId != 0 ? screen.output(devMode.serviceOutputId) : screen.defaultOutput();
-    if (output == nullptr)
-        return DISP_CHANGE_BADMODE;
-    const RandrMode* mode = ModeNamedBy(devMode, screen, *output, session.bitsPerPixel);
-    if (mode == nullptr)
-        return DISP_CHANGE_BADMODE;
-    if (session.underXwayland())
-        return DISP_CHANGE_FAILED;
-    const std::optional<ModeSetPlan> plan = PlanModeSet(screen, *output, *mode, session.density);
-    if (!plan)
-        return DISP_CHANGE_FAILED;
-    if (testOnly)
-        return DISP_CHANGE_SUCCESSFUL;
+    // Nor may a signal stop the process halfway through the set: it is acted
+    // on once the grab has been let go.
+    const HeldOffSignals held;
+    std::optional<ServerGrab> grab(std::in_place, session.x);
+    // Under the grab nothing changes between the checks and the set; only
+    // when something changed before it is the screen read and checked again.
+    if (!session.stillAsKept(plan->crtcAfter.crtc)) {
+        session.screen.reset();
+        checked = session.check(devMode, plan, stored);
+        if (checked != DISP_CHANGE_SUCCESSFUL)
+            return checked;
+    }
 
-    const StoredMode stored{output->name, mode->width, mode->height, mode->refresh.milliHz};
     session.density.noteOwnSizes({plan->screenBefore, plan->screenDuring, plan->screenAfter});
-    const bool set = CarryOutModeSet(session.x, session.root, screen, *plan);
+    const bool set = CarryOutModeSet(session.x, session.root, *session.screen, *plan);
+    // The entry is written before the grab is let go, so that of two sets the
+    // one that reached the display last also writes the entry last.
+    const bool storeFailed = set && (flags & CDS_UPDATEREGISTRY) != 0 && !StoreModeForLogin(stored);
     grab.reset();
     // What was kept no longer holds; the next call reads the screen as the set left it.
     session.screen.reset();
     if (!set)
         return DISP_CHANGE_FAILED;
-    if ((flags & CDS_UPDATEREGISTRY) != 0 && !StoreModeForLogin(stored))
-        return DISP_CHANGE_NOTUPDATED;
-    return DISP_CHANGE_SUCCESSFUL;
+    return storeFailed ? DISP_CHANGE_NOTUPDATED : DISP_CHANGE_SUCCESSFUL;
 }
 
 ServiceFailure RandrDisplay::failure() const

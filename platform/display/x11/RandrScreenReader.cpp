@@ -87,39 +87,27 @@ enum class Outcome { Read, Refused, Raced };
 // First batch: the resources, the primary output, the root window's size and
 // the screen's size range. Every reply is collected, even after a refusal, so
 // that none is left behind in xcb's queue.
-Outcome readResources(CountedXcbConnection& x, xcb_window_t root, bool withCurrentResources, RandrScreen& screen)
+Outcome readResources(CountedXcbConnection& x, xcb_window_t root, const ScreenRequests& requests,
+                      RandrScreen& screen)
 {
-    xcb_connection_t* c = x.get();
-    std::optional<xcb_randr_get_screen_resources_current_cookie_t> current;
-    std::optional<xcb_randr_get_screen_resources_cookie_t> probed;
-    std::optional<xcb_randr_get_output_primary_cookie_t> primary;
-    if (withCurrentResources) {
-        current = x.sent(xcb_randr_get_screen_resources_current(c, root));
-        primary = x.sent(xcb_randr_get_output_primary(c, root));
-        screen.readAtSequence = current->sequence;
-    } else {
-        probed = x.sent(xcb_randr_get_screen_resources(c, root));
-        screen.readAtSequence = probed->sequence;
-    }
-    const auto geometryCookie = x.sent(xcb_get_geometry(c, root));
-    const auto rangeCookie = x.sent(xcb_randr_get_screen_size_range(c, root));
-
+    screen.readAtSequence = requests.readAtSequence;
     bool haveResources = false;
-    if (current) {
-        if (const auto reply = x.reply(xcb_randr_get_screen_resources_current_reply, *current)) {
+    if (requests.current) {
+        if (const auto reply = x.reply(xcb_randr_get_screen_resources_current_reply, *requests.current)) {
             takeResources<CurrentResources>(*reply, screen);
             haveResources = !screen.outputs.empty();
         }
     }
-    if (primary) {
-        if (const auto reply = x.reply(xcb_randr_get_output_primary_reply, *primary))
+    if (requests.primary) {
+        if (const auto reply = x.reply(xcb_randr_get_output_primary_reply, *requests.primary))
             screen.primary = reply->output;
     }
-    const auto geometry = x.reply(xcb_get_geometry_reply, geometryCookie);
-    const auto range = x.reply(xcb_randr_get_screen_size_range_reply, rangeCookie);
+    const auto geometry = x.reply(xcb_get_geometry_reply, requests.geometry);
+    const auto range = x.reply(xcb_randr_get_screen_size_range_reply, requests.range);
+    std::optional<xcb_randr_get_screen_resources_cookie_t> probed = requests.probed;
     if (!haveResources) {
         if (!probed)
-            probed = x.sent(xcb_randr_get_screen_resources(c, root));
+            probed = x.sent(xcb_randr_get_screen_resources(x.get(), root));
         if (const auto reply = x.reply(xcb_randr_get_screen_resources_reply, *probed)) {
             takeResources<ProbedResources>(*reply, screen);
             haveResources = true;
@@ -172,15 +160,36 @@ Outcome readOutputsAndCrtcs(CountedXcbConnection& x, RandrScreen& screen)
 
 } // namespace
 
-std::optional<RandrScreen> ReadRandrScreen(CountedXcbConnection& x, xcb_window_t root, bool withCurrentResources)
+ScreenRequests RequestRandrScreen(CountedXcbConnection& x, xcb_window_t root, bool withCurrentResources)
+{
+    xcb_connection_t* c = x.get();
+    ScreenRequests requests;
+    if (withCurrentResources) {
+        requests.current = x.sent(xcb_randr_get_screen_resources_current(c, root));
+        requests.primary = x.sent(xcb_randr_get_output_primary(c, root));
+        requests.readAtSequence = requests.current->sequence;
+    } else {
+        requests.probed = x.sent(xcb_randr_get_screen_resources(c, root));
+        requests.readAtSequence = requests.probed->sequence;
+    }
+    requests.geometry = x.sent(xcb_get_geometry(c, root));
+    requests.range = x.sent(xcb_randr_get_screen_size_range(c, root));
+    return requests;
+}
+
+std::optional<RandrScreen> ReceiveRandrScreen(CountedXcbConnection& x, xcb_window_t root, bool withCurrentResources,
+                                              const ScreenRequests& requests)
 {
     // The outputs and CRTCs are asked for as of the resources' configuration;
     // when the hardware changes in between, the server says so and the whole
     // screen is read again.
     constexpr int kAttempts = 3;
+    ScreenRequests asked = requests;
     for (int attempt = 0; attempt < kAttempts; ++attempt) {
+        if (attempt > 0)
+            asked = RequestRandrScreen(x, root, withCurrentResources);
         RandrScreen screen;
-        if (readResources(x, root, withCurrentResources, screen) != Outcome::Read)
+        if (readResources(x, root, asked, screen) != Outcome::Read)
             return std::nullopt;
         switch (readOutputsAndCrtcs(x, screen)) {
         case Outcome::Read:
@@ -192,6 +201,11 @@ std::optional<RandrScreen> ReadRandrScreen(CountedXcbConnection& x, xcb_window_t
         }
     }
     return std::nullopt;
+}
+
+std::optional<RandrScreen> ReadRandrScreen(CountedXcbConnection& x, xcb_window_t root, bool withCurrentResources)
+{
+    return ReceiveRandrScreen(x, root, withCurrentResources, RequestRandrScreen(x, root, withCurrentResources));
 }
 
 } // namespace display::x11
