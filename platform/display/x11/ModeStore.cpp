@@ -122,4 +122,10 @@ bool StoreModeForLogin(const StoredMode& mode)
     return MakeFolders(path.substr(0, path.rfind('/'))) && ReplaceFile(path, *text);
 }
 
+bool ForgetModeForLogin()
+{
+    const std::string path = AutostartEntryPath();
+    return path.empty() || unlink(path.c_str()) == 0 || errno == ENOENT;
+}
+
 } // namespace display::x11
