@@ -90,6 +90,16 @@ TEST_F(ChangeresCommand, ListMarksNothingWhenTheModeInForceIsUnknownOrNotOffered
     }
 }
 
+TEST_F(ChangeresCommand, ListOfADisplayThatListsNothingSaysSo)
+{
+    memory_.setModes({});
+    memory_.setModeInForce(std::nullopt);
+    const Result run = Changeres({"list"});
+    EXPECT_EQ(run.status, ChangeresFailed);
+    EXPECT_EQ(run.out, "");
+    ExpectOneProblemLine(run);
+}
+
 TEST_F(ChangeresCommand, CurrentPrintsTheLabelOfTheModeInForce)
 {
     memory_.setModeInForce(m1024at75);
