@@ -104,10 +104,7 @@ std::unique_ptr<DisplayConfigClient> DisplayConfigClient::connect()
     auto bus = std::make_unique<Bus>(connection);
     if (!bus->serviceOnBus())
         return nullptr;
-    std::unique_ptr<DisplayConfigClient> client(new DisplayConfigClient(std::move(bus)));
-    if (!client->currentState())
-        return nullptr;
-    return client;
+    return std::unique_ptr<DisplayConfigClient>(new DisplayConfigClient(std::move(bus)));
 }
 
 DisplayConfigClient::DisplayConfigClient(std::unique_ptr<Bus> bus)

@@ -18,8 +18,7 @@ public:
     // Runs after GNOME has set and stored a mode (CDS_UPDATEREGISTRY).
     using AfterStoredChange = std::function<void()>;
 
-    // Null when there is no session bus, or the service is not on it or does
-    // not answer.
+    // Null when there is no session bus, or the service is not on it.
     static std::unique_ptr<MutterDisplay> connect(AfterStoredChange afterStoredChange = {});
     ~MutterDisplay() override;
 

@@ -64,9 +64,14 @@ TEST_F(UnansweringService, EveryCallFailsWithinTheTimeoutThenWorksAgain)
         EXPECT_TRUE(call.failed());
         EXPECT_LT(Clock::now() - start, kWithin);
     }
+    // The service is still on the bus, so the desktop is still GNOME, and no
+    // other backend may change its display behind its back.
     const Clock::time_point start = Clock::now();
-    EXPECT_EQ(display::gnome::MutterDisplay::connect(), nullptr) << "a desktop that does not answer is not taken";
+    const std::unique_ptr<display::gnome::MutterDisplay> another = display::gnome::MutterDisplay::connect();
     EXPECT_LT(Clock::now() - start, kWithin);
+    ASSERT_NE(another, nullptr);
+    DEVMODEA queried{};
+    EXPECT_FALSE(another->enumerate(nullptr, 0, queried));
 
     ASSERT_EQ(kill(CompositorPid(), SIGCONT), 0);
     const DEVMODEA again = ModeInForce();
