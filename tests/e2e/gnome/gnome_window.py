@@ -65,6 +65,11 @@ class ChangeOnGnomeWayland(unittest.TestCase):
 
         desktop.wait_until(drawn_and_still, timeout=15, interval=0.1, what="the window on the compositor")
         self.shoot("window")
+        self.focus_compositor()
+
+    def focus_compositor(self):
+        """Gives the compositor's X window the keyboard; a mode change
+        reconfigures that window, and the X server may take the focus away."""
         window, x, y, _, _ = compositor_window()
         desktop.run("xdotool", "mousemove", str(x + 500), str(y + 500))
         desktop.run("xdotool", "windowfocus", "--sync", str(window))
@@ -79,6 +84,7 @@ class ChangeOnGnomeWayland(unittest.TestCase):
         self.press("Tab", "space")
 
     def close_window(self):
+        self.focus_compositor()
         self.press("alt+F4")
         self.assertEqual(self.program.wait_for_exit(), 0)
 

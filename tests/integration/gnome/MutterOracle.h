@@ -9,7 +9,8 @@
 #include <cstdlib>
 #include <fstream>
 #include <optional>
-#include <regex>
+#include <algorithm>
+#include <cstring>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -77,6 +78,15 @@ inline const std::string kCall = "gdbus call --session --timeout 5 --dest org.gn
                                  "--object-path /org/gnome/Mutter/DisplayConfig --method "
                                  "org.gnome.Mutter.DisplayConfig.";
 
+// The text between the brace that opens at or after from and the one that
+// closes it (the mode properties that gdbus prints hold no braces of their own).
+inline std::string BracedAfter(const std::string& text, std::size_t from)
+{
+    const std::size_t open = text.find('{', from);
+    const std::size_t close = open == std::string::npos ? open : text.find('}', open);
+    return close == std::string::npos ? "" : text.substr(open, close - open + 1);
+}
+
 // GetCurrentState as gdbus prints it; empty when the call fails.
 inline std::optional<State> CurrentState()
 {
@@ -85,33 +95,43 @@ inline std::optional<State> CurrentState()
         return std::nullopt;
     State state;
     state.text = text;
-    // The monitors come first, each as (('CONNECTOR', vendor, product, serial), [modes], {properties});
-    // the logical monitors follow.
+    // The monitors come first, each as (('CONNECTOR', vendor, product, serial),
+    // [('ID', width, height, rate, ...), ...], {properties}); the logical
+    // monitors follow, each as (x, y, scale, transform, primary, [('CONNECTOR', ...)], {}).
     const std::size_t logicalStart = text.find("], [(");
-    const std::string monitorsText = text.substr(0, logicalStart);
-    const std::regex monitorStart(R"(\(\('([^']+)',)");
-    const std::regex mode(R"(\('([^']+)', (\d+), (\d+), ([0-9.]+), [0-9.]+, \[[^\]]*\], (?:@a\{sv\} )?\{([^}]*)\}\))");
-    std::vector<std::pair<std::size_t, std::string>> starts;
-    for (auto it = std::sregex_iterator(monitorsText.begin(), monitorsText.end(), monitorStart);
-         it != std::sregex_iterator(); ++it)
-        starts.emplace_back(it->position(), (*it)[1]);
+    std::vector<std::size_t> starts;
+    for (std::size_t at = text.find("(('"); at < logicalStart; at = text.find("(('", at + 1))
+        starts.push_back(at);
     for (std::size_t i = 0; i < starts.size(); ++i) {
-        const std::size_t end = i + 1 < starts.size() ? starts[i + 1].first : monitorsText.size();
-        const std::string chunk = monitorsText.substr(starts[i].first, end - starts[i].first);
-        Monitor monitor{starts[i].second, {}};
-        for (auto it = std::sregex_iterator(chunk.begin(), chunk.end(), mode); it != std::sregex_iterator(); ++it)
-            monitor.modes.push_back({(*it)[1], static_cast<unsigned>(std::stoul((*it)[2])),
-                                     static_cast<unsigned>(std::stoul((*it)[3])), std::stod((*it)[4]),
-                                     (*it)[5].str().find("'is-current': <true>") != std::string::npos});
+        const std::size_t end = i + 1 < starts.size() ? starts[i + 1] : logicalStart;
+        const std::size_t nameEnd = text.find('\'', starts[i] + 3);
+        Monitor monitor{text.substr(starts[i] + 3, nameEnd - starts[i] - 3), {}};
+        for (std::size_t at = text.find("('", nameEnd); at < end; at = text.find("('", at + 1)) {
+            const std::size_t idEnd = text.find('\'', at + 2);
+            Mode mode;
+            if (std::sscanf(text.c_str() + idEnd, "', %u, %u, %lf,", &mode.width, &mode.height, &mode.refreshHz) != 3)
+                continue;
+            mode.id = text.substr(at + 2, idEnd - at - 2);
+            mode.current = BracedAfter(text, text.find(']', idEnd)).find("'is-current': <true>") != std::string::npos;
+            monitor.modes.push_back(mode);
+        }
         state.monitors.push_back(monitor);
     }
-    if (logicalStart != std::string::npos) {
-        const std::string logicalText = text.substr(logicalStart);
-        const std::regex logical(R"(\((-?\d+), (-?\d+), ([0-9.]+), (?:uint32 )?(\d+), (true|false), \[\('([^']+)')");
-        for (auto it = std::sregex_iterator(logicalText.begin(), logicalText.end(), logical);
-             it != std::sregex_iterator(); ++it)
-            state.logicalMonitors.push_back({std::stoi((*it)[1]), std::stoi((*it)[2]), std::stod((*it)[3]),
-                                             static_cast<unsigned>(std::stoul((*it)[4])), (*it)[5] == "true", (*it)[6]});
+    for (std::size_t at = text.find('(', logicalStart); at != std::string::npos; at = text.find('(', at + 1)) {
+        LogicalMonitor logical;
+        int used = 0;
+        if (std::sscanf(text.c_str() + at, "(%d, %d, %lf, %n", &logical.x, &logical.y, &logical.scale, &used) != 3)
+            continue;
+        const char* rest = text.c_str() + at + used;
+        if (std::strncmp(rest, "uint32 ", 7) == 0)
+            rest += 7;
+        char primary[8] = {};
+        char connector[64] = {};
+        if (std::sscanf(rest, "%u, %7[a-z], [('%63[^']'", &logical.transform, primary, connector) != 3)
+            continue;
+        logical.primary = std::strcmp(primary, "true") == 0;
+        logical.connector = connector;
+        state.logicalMonitors.push_back(logical);
     }
     return state;
 }
@@ -167,6 +187,13 @@ inline std::string MonitorsXmlPath()
     return ConfigHome() + "/monitors.xml";
 }
 
+// The number in the element named tag that follows from; -1 without one.
+inline long ElementAfter(const std::string& text, std::size_t from, const std::string& tag)
+{
+    const std::size_t at = from == std::string::npos ? from : text.find("<" + tag + ">", from);
+    return at == std::string::npos ? -1 : std::atol(text.c_str() + at + tag.size() + 2);
+}
+
 // The mode monitors.xml stores for connector, as "WIDTHxHEIGHT@RATE"; empty
 // when there is no file or the connector is not in it.
 inline std::optional<std::string> StoredMode(const std::string& connector)
@@ -174,15 +201,17 @@ inline std::optional<std::string> StoredMode(const std::string& connector)
     std::ifstream file(MonitorsXmlPath());
     if (!file)
         return std::nullopt;
-    std::stringstream text;
-    text << file.rdbuf();
-    const std::regex stored("<connector>" + connector +
-                            R"(</connector>[\s\S]*?<mode>\s*<width>(\d+)</width>\s*<height>(\d+)</height>\s*<rate>([0-9.]+)</rate>)");
-    std::smatch match;
-    const std::string all = text.str();
-    if (!std::regex_search(all, match, stored))
+    std::stringstream read;
+    read << file.rdbuf();
+    const std::string text = read.str();
+    const std::size_t monitor = text.find("<connector>" + connector + "</connector>");
+    const std::size_t mode = monitor == std::string::npos ? monitor : text.find("<mode>", monitor);
+    const std::size_t rate = mode == std::string::npos ? mode : text.find("<rate>", mode);
+    if (rate == std::string::npos)
         return std::nullopt;
-    return match[1].str() + "x" + match[2].str() + "@" + match[3].str();
+    const std::size_t rateEnd = text.find("</rate>", rate);
+    return std::to_string(ElementAfter(text, mode, "width")) + "x" + std::to_string(ElementAfter(text, mode, "height")) +
+           "@" + text.substr(rate + 6, rateEnd - rate - 6);
 }
 
 // The stored mode once it is the one expected, or what is stored after a few
