@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <string_view>
 
 namespace display::gnome {
 
@@ -18,12 +19,15 @@ constexpr char kInterface[] = "org.gnome.Mutter.DisplayConfig";
 
 // The session bus's address: the one the session gives, else the user's bus in
 // the runtime folder. GLib's own lookup would fall back to starting a bus for
-// an X display (dbus-launch); a process that finds no bus has no GNOME desktop
-// to talk to.
+// an X display (dbus-launch), and so would an "autolaunch:" address; a process
+// that finds no bus has no GNOME desktop to talk to.
 std::optional<std::string> SessionBusAddress()
 {
-    if (const char* address = std::getenv("DBUS_SESSION_BUS_ADDRESS"); address != nullptr && *address != '\0')
+    if (const char* address = std::getenv("DBUS_SESSION_BUS_ADDRESS"); address != nullptr && *address != '\0') {
+        if (std::string_view(address).find("autolaunch:") != std::string_view::npos)
+            return std::nullopt;
         return address;
+    }
     const char* runtime = std::getenv("XDG_RUNTIME_DIR");
     if (runtime == nullptr || runtime[0] != '/')
         return std::nullopt;

@@ -8,6 +8,7 @@
 #include "modes/ModeLabel.h"
 #include "platform/display/DisplayBackend.h"
 #include "platform/display/gnome/DisplayConfigClient.h"
+#include "platform/display/gnome/MutterDisplay.h"
 #include "platform/display/gnome/MutterModeRecord.h"
 #include "platform/display/gnome/MutterModeSetPlan.h"
 
@@ -210,6 +211,27 @@ TEST_F(GnomeSession, TheTestAcceptsAnOfferedModeAndRefusesOthersChangingNothing)
     ASSERT_TRUE(after);
     EXPECT_EQ(after->text, before->text) << "the state changed";
     EXPECT_EQ(mutter_oracle::StoredMode(kDefault), storedBefore);
+}
+
+TEST_F(GnomeSession, WithoutAnAddressTheUsersBusInTheRuntimeFolderIsFound)
+{
+    const std::string address = std::getenv("DBUS_SESSION_BUS_ADDRESS");
+    const std::string prefix = "unix:path=";
+    ASSERT_EQ(address.rfind(prefix, 0), 0u) << address;
+    const std::string socket = address.substr(prefix.size(), address.find(',') - prefix.size());
+    const std::string runtime = std::getenv("XDG_RUNTIME_DIR");
+    char scratch[] = "/tmp/runtime-with-bus.XXXXXX";
+    ASSERT_NE(mkdtemp(scratch), nullptr);
+    const std::filesystem::path folder = scratch;
+    std::filesystem::create_symlink(socket, folder / "bus");
+
+    unsetenv("DBUS_SESSION_BUS_ADDRESS");
+    setenv("XDG_RUNTIME_DIR", folder.c_str(), 1);
+    const bool found = display::gnome::MutterDisplay::connect() != nullptr;
+    setenv("DBUS_SESSION_BUS_ADDRESS", address.c_str(), 1);
+    setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+    std::filesystem::remove_all(folder);
+    EXPECT_TRUE(found);
 }
 
 // The service's own refusals, through the backend's client: a configuration on
