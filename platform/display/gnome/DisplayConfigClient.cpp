@@ -32,7 +32,7 @@ std::optional<std::string> SessionBusAddress()
     if (runtime == nullptr || runtime[0] != '/')
         return std::nullopt;
     const std::string path = std::string(runtime) + "/bus";
-    struct stat status {};
+    struct stat status { };
     if (stat(path.c_str(), &status) != 0 || !S_ISSOCK(status.st_mode))
         return std::nullopt;
     gchar* escaped = g_dbus_address_escape_value(path.c_str());
@@ -51,7 +51,7 @@ struct VariantUnref {
 };
 using Reply = std::unique_ptr<GVariant, VariantUnref>;
 
-} // namespace
+}  // namespace
 
 struct DisplayConfigClient::Bus {
     GDBusConnection* connection = nullptr;
@@ -73,9 +73,8 @@ struct DisplayConfigClient::Bus {
     Reply call(const char* method, GVariant* arguments, const GVariantType* replyType, int timeoutMs, Error& error)
     {
         GError* raw = nullptr;
-        Reply reply(g_dbus_connection_call_sync(connection, kService, kObject, kInterface, method, arguments,
-                                                replyType, G_DBUS_CALL_FLAGS_NO_AUTO_START, timeoutMs, nullptr,
-                                                &raw));
+        Reply reply(g_dbus_connection_call_sync(connection, kService, kObject, kInterface, method, arguments, replyType,
+                                                G_DBUS_CALL_FLAGS_NO_AUTO_START, timeoutMs, nullptr, &raw));
         error.reset(raw);
         return reply;
     }
@@ -84,8 +83,8 @@ struct DisplayConfigClient::Bus {
     {
         Reply reply(g_dbus_connection_call_sync(connection, "org.freedesktop.DBus", "/org/freedesktop/DBus",
                                                 "org.freedesktop.DBus", "NameHasOwner", g_variant_new("(s)", kService),
-                                                G_VARIANT_TYPE("(b)"), G_DBUS_CALL_FLAGS_NO_AUTO_START,
-                                                kProbeTimeoutMs, nullptr, nullptr));
+                                                G_VARIANT_TYPE("(b)"), G_DBUS_CALL_FLAGS_NO_AUTO_START, kProbeTimeoutMs,
+                                                nullptr, nullptr));
         gboolean owned = FALSE;
         if (reply)
             g_variant_get(reply.get(), "(b)", &owned);
@@ -129,8 +128,8 @@ std::optional<MutterState> DisplayConfigClient::currentState()
 ApplyOutcome DisplayConfigClient::apply(std::uint32_t serial, ApplyMethod method, const MonitorsConfig& config)
 {
     Error error;
-    const Reply reply = bus_->call("ApplyMonitorsConfig", ApplyArguments(serial, method, config),
-                                   G_VARIANT_TYPE_UNIT, kReplyTimeoutMs, error);
+    const Reply reply = bus_->call("ApplyMonitorsConfig", ApplyArguments(serial, method, config), G_VARIANT_TYPE_UNIT,
+                                   kReplyTimeoutMs, error);
     if (reply)
         return ApplyOutcome::Applied;
     // The service tells a stale serial by denying access; it denies it too when
@@ -142,4 +141,4 @@ ApplyOutcome DisplayConfigClient::apply(std::uint32_t serial, ApplyMethod method
     return ApplyOutcome::Failed;
 }
 
-} // namespace display::gnome
+}  // namespace display::gnome

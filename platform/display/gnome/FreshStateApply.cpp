@@ -6,7 +6,7 @@ namespace {
 
 constexpr int kAttempts = 2;
 
-} // namespace
+}  // namespace
 
 LONG ApplyOnFreshState(const std::function<std::optional<MutterState>()>& read,
                        const std::function<ApplyOutcome(const MutterState&)>& apply)
@@ -29,4 +29,4 @@ LONG ApplyOnFreshState(const std::function<std::optional<MutterState>()>& read,
     return DISP_CHANGE_FAILED;
 }
 
-} // namespace display::gnome
+}  // namespace display::gnome

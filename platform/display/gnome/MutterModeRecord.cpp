@@ -34,7 +34,7 @@ std::string DeviceName(const DEVMODEA& devMode)
     return std::string(name, strnlen(name, sizeof devMode.dmDeviceName));
 }
 
-} // namespace
+}  // namespace
 
 std::optional<std::size_t> DefaultMonitor(const MutterState& state)
 {
@@ -51,7 +51,7 @@ std::optional<std::size_t> DefaultMonitor(const MutterState& state)
 std::optional<std::size_t> MonitorNamed(const MutterState& state, const char* connector)
 {
     for (std::size_t i = 0; i < state.monitors.size(); ++i)
-        if (state.monitors[i].spec.connector == connector)
+        if (state.monitors[i].identity.connector == connector)
             return i;
     return std::nullopt;
 }
@@ -79,8 +79,8 @@ void DescribeMode(const MutterState& state, ModeRef ref, DEVMODEA& devMode)
     const MutterMonitor& monitor = state.monitors[ref.monitor];
     const MutterMode& mode = monitor.modes[ref.mode];
     std::memset(devMode.dmDeviceName, 0, sizeof devMode.dmDeviceName);
-    std::memcpy(devMode.dmDeviceName, monitor.spec.connector.data(),
-                std::min(monitor.spec.connector.size(), sizeof devMode.dmDeviceName - 1));
+    std::memcpy(devMode.dmDeviceName, monitor.identity.connector.data(),
+                std::min(monitor.identity.connector.size(), sizeof devMode.dmDeviceName - 1));
     devMode.dmFields = DM_BITSPERPEL | DM_PELSWIDTH | DM_PELSHEIGHT | DM_DISPLAYFREQUENCY | DM_DISPLAYFLAGS;
     devMode.dmBitsPerPel = kBitsPerPixel;
     devMode.dmPelsWidth = static_cast<DWORD>(mode.width);
@@ -97,16 +97,16 @@ std::optional<ModeRef> ModeNamedBy(const DEVMODEA& devMode, const MutterState& s
     if (Flags(devMode, DM_BITSPERPEL) && devMode.dmBitsPerPel != kBitsPerPixel)
         return std::nullopt;
     if (devMode.serviceModeId != 0) {
-        const std::size_t monitor = devMode.serviceOutputId - std::size_t{1};
-        const std::size_t mode = devMode.serviceModeId - std::size_t{1};
+        const std::size_t monitor = devMode.serviceOutputId - std::size_t { 1 };
+        const std::size_t mode = devMode.serviceModeId - std::size_t { 1 };
         if (devMode.serviceOutputId == 0 || monitor >= state.monitors.size() ||
-            state.monitors[monitor].spec.connector != DeviceName(devMode) ||
+            state.monitors[monitor].identity.connector != DeviceName(devMode) ||
             mode >= state.monitors[monitor].modes.size())
             return std::nullopt;
         const MutterMode& named = state.monitors[monitor].modes[mode];
         if (!IsMode(devMode, named) || !Agrees(devMode, named))
             return std::nullopt;
-        return ModeRef{monitor, mode};
+        return ModeRef { monitor, mode };
     }
     if (!Flags(devMode, DM_PELSWIDTH) || !Flags(devMode, DM_PELSHEIGHT))
         return std::nullopt;
@@ -116,8 +116,8 @@ std::optional<ModeRef> ModeNamedBy(const DEVMODEA& devMode, const MutterState& s
     const std::vector<MutterMode>& modes = state.monitors[*monitor].modes;
     for (std::size_t i = 0; i < modes.size(); ++i)
         if (Agrees(devMode, modes[i]))
-            return ModeRef{*monitor, i};
+            return ModeRef { *monitor, i };
     return std::nullopt;
 }
 
-} // namespace display::gnome
+}  // namespace display::gnome

@@ -16,7 +16,7 @@ struct Extent {
 Extent ExtentOf(const MutterMode& mode, double scale, std::uint32_t transform, LayoutMode layout)
 {
     const bool turned = transform % 2 == 1;
-    Extent extent{turned ? mode.height : mode.width, turned ? mode.width : mode.height};
+    Extent extent { turned ? mode.height : mode.width, turned ? mode.width : mode.height };
     if (layout == LayoutMode::Logical && scale > 0) {
         extent.width = static_cast<std::int32_t>(std::lround(extent.width / scale));
         extent.height = static_cast<std::int32_t>(std::lround(extent.height / scale));
@@ -33,18 +33,19 @@ bool Supports(const MutterMode& mode, double scale)
 bool Holds(const MutterLogicalMonitor& logical, const std::string& connector)
 {
     return std::any_of(logical.monitors.begin(), logical.monitors.end(),
-                       [&connector](const MonitorSpec& spec) { return spec.connector == connector; });
+                       [&connector](const MonitorIdentity& identity) { return identity.connector == connector; });
 }
 
-} // namespace
+}  // namespace
 
 std::optional<MonitorsConfig> PlanModeSet(const MutterState& state, ModeRef ref)
 {
     const MutterMonitor& changed = state.monitors.at(ref.monitor);
     const MutterMode& newMode = changed.modes.at(ref.mode);
     const std::optional<std::size_t> oldModeIndex = ModeInForce(changed);
-    const auto holder = std::find_if(state.logicalMonitors.begin(), state.logicalMonitors.end(),
-                                     [&changed](const MutterLogicalMonitor& l) { return Holds(l, changed.spec.connector); });
+    const auto holder =
+        std::find_if(state.logicalMonitors.begin(), state.logicalMonitors.end(),
+                     [&changed](const MutterLogicalMonitor& l) { return Holds(l, changed.identity.connector); });
     if (holder == state.logicalMonitors.end() || !oldModeIndex)
         return std::nullopt;
 
@@ -68,15 +69,15 @@ std::optional<MonitorsConfig> PlanModeSet(const MutterState& state, ModeRef ref)
             if (logical.y >= holder->y + before.height)
                 out.y += after.height - before.height;
         }
-        for (const MonitorSpec& spec : logical.monitors) {
-            const std::optional<std::size_t> index = MonitorNamed(state, spec.connector.c_str());
+        for (const MonitorIdentity& identity : logical.monitors) {
+            const std::optional<std::size_t> index = MonitorNamed(state, identity.connector.c_str());
             if (!index)
                 return std::nullopt;
             const MutterMonitor& monitor = state.monitors[*index];
             if (*index == ref.monitor) {
-                out.monitors.push_back({spec.connector, newMode.id});
+                out.monitors.push_back({ identity.connector, newMode.id });
             } else if (const std::optional<std::size_t> shown = ModeInForce(monitor)) {
-                out.monitors.push_back({spec.connector, monitor.modes[*shown].id});
+                out.monitors.push_back({ identity.connector, monitor.modes[*shown].id });
             } else {
                 return std::nullopt;
             }
@@ -85,4 +86,4 @@ std::optional<MonitorsConfig> PlanModeSet(const MutterState& state, ModeRef ref)
     return config;
 }
 
-} // namespace display::gnome
+}  // namespace display::gnome

@@ -12,7 +12,7 @@
 namespace display::gnome {
 
 struct MutterMode {
-    std::string id;                  // the service's own name of the mode, such as "1024x768@59.940"
+    std::string id;  // the service's own name of the mode, such as "1024x768@59.940"
     std::int32_t width = 0;
     std::int32_t height = 0;
     double refreshHz = 0;
@@ -25,7 +25,7 @@ struct MutterMode {
 
 // A monitor as the service names it; the connector alone is enough to tell
 // monitors apart within one state.
-struct MonitorSpec {
+struct MonitorIdentity {
     std::string connector;
     std::string vendor;
     std::string product;
@@ -33,8 +33,8 @@ struct MonitorSpec {
 };
 
 struct MutterMonitor {
-    MonitorSpec spec;
-    std::vector<MutterMode> modes;   // in the service's order
+    MonitorIdentity identity;
+    std::vector<MutterMode> modes;  // in the service's order
 };
 
 // Transforms as the service numbers them: 0 normal, 1-3 turned by 90, 180 and
@@ -45,7 +45,7 @@ struct MutterLogicalMonitor {
     double scale = 1;
     std::uint32_t transform = 0;
     bool primary = false;
-    std::vector<MonitorSpec> monitors;
+    std::vector<MonitorIdentity> monitors;
 };
 
 // Sizes of logical monitors count logical pixels (a mode's size divided by the
@@ -85,4 +85,4 @@ struct MonitorsConfig {
 // ApplyMonitorsConfig's method argument.
 enum class ApplyMethod : std::uint32_t { Verify = 0, Temporary = 1, Persistent = 2 };
 
-} // namespace display::gnome
+}  // namespace display::gnome

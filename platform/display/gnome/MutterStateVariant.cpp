@@ -16,8 +16,7 @@ Variant Child(GVariant* tuple, gsize index)
     return Variant(g_variant_get_child_value(tuple, index));
 }
 
-template <typename Visit>
-void ForEachChild(GVariant* array, Visit visit)
+template <typename Visit> void ForEachChild(GVariant* array, Visit visit)
 {
     GVariantIter iter;
     g_variant_iter_init(&iter, array);
@@ -40,14 +39,14 @@ bool BoolProperty(GVariant* properties, const char* key)
     return value && g_variant_get_boolean(value.get());
 }
 
-MonitorSpec ReadSpec(GVariant* spec)
+MonitorIdentity ReadIdentity(GVariant* identity)
 {
     const char* connector = nullptr;
     const char* vendor = nullptr;
     const char* product = nullptr;
     const char* serial = nullptr;
-    g_variant_get(spec, "(&s&s&s&s)", &connector, &vendor, &product, &serial);
-    return {connector, vendor, product, serial};
+    g_variant_get(identity, "(&s&s&s&s)", &connector, &vendor, &product, &serial);
+    return { connector, vendor, product, serial };
 }
 
 MutterMode ReadMode(GVariant* value)
@@ -73,7 +72,7 @@ MutterMode ReadMode(GVariant* value)
 MutterMonitor ReadMonitor(GVariant* value)
 {
     MutterMonitor monitor;
-    monitor.spec = ReadSpec(Child(value, 0).get());
+    monitor.identity = ReadIdentity(Child(value, 0).get());
     ForEachChild(Child(value, 1).get(), [&monitor](GVariant* mode) { monitor.modes.push_back(ReadMode(mode)); });
     return monitor;
 }
@@ -88,11 +87,12 @@ MutterLogicalMonitor ReadLogicalMonitor(GVariant* value)
     g_variant_get_child(value, 3, "u", &logical.transform);
     g_variant_get_child(value, 4, "b", &primary);
     logical.primary = primary;
-    ForEachChild(Child(value, 5).get(), [&logical](GVariant* spec) { logical.monitors.push_back(ReadSpec(spec)); });
+    ForEachChild(Child(value, 5).get(),
+                 [&logical](GVariant* identity) { logical.monitors.push_back(ReadIdentity(identity)); });
     return logical;
 }
 
-} // namespace
+}  // namespace
 
 std::optional<MutterState> ReadMutterState(GVariant* reply)
 {
@@ -100,7 +100,8 @@ std::optional<MutterState> ReadMutterState(GVariant* reply)
         return std::nullopt;
     MutterState state;
     g_variant_get_child(reply, 0, "u", &state.serial);
-    ForEachChild(Child(reply, 1).get(), [&state](GVariant* monitor) { state.monitors.push_back(ReadMonitor(monitor)); });
+    ForEachChild(Child(reply, 1).get(),
+                 [&state](GVariant* monitor) { state.monitors.push_back(ReadMonitor(monitor)); });
     ForEachChild(Child(reply, 2).get(),
                  [&state](GVariant* logical) { state.logicalMonitors.push_back(ReadLogicalMonitor(logical)); });
     const Variant properties = Child(reply, 3);
@@ -134,4 +135,4 @@ GVariant* ApplyArguments(std::uint32_t serial, ApplyMethod method, const Monitor
                          g_variant_builder_end(&logicals), g_variant_builder_end(&properties));
 }
 
-} // namespace display::gnome
+}  // namespace display::gnome

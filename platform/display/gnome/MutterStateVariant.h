@@ -11,7 +11,7 @@
 
 namespace display::gnome {
 
-// The reply's type, as the service introspects it.
+// The reply's type, as the service declares it.
 inline constexpr char kCurrentStateType[] = "(ua((ssss)a(siiddada{sv})a{sv})a(iiduba(ssss)a{sv})a{sv})";
 
 // The state a GetCurrentState reply tells; empty when the reply has another type.
@@ -21,4 +21,4 @@ std::optional<MutterState> ReadMutterState(GVariant* reply);
 // as a floating reference.
 GVariant* ApplyArguments(std::uint32_t serial, ApplyMethod method, const MonitorsConfig& config);
 
-} // namespace display::gnome
+}  // namespace display::gnome

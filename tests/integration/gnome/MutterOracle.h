@@ -6,11 +6,11 @@
 
 #include "../DisplayOracle.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <optional>
-#include <algorithm>
-#include <cstring>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -105,7 +105,7 @@ inline std::optional<State> CurrentState()
     for (std::size_t i = 0; i < starts.size(); ++i) {
         const std::size_t end = i + 1 < starts.size() ? starts[i + 1] : logicalStart;
         const std::size_t nameEnd = text.find('\'', starts[i] + 3);
-        Monitor monitor{text.substr(starts[i] + 3, nameEnd - starts[i] - 3), {}};
+        Monitor monitor { text.substr(starts[i] + 3, nameEnd - starts[i] - 3), {} };
         for (std::size_t at = text.find("('", nameEnd); at < end; at = text.find("('", at + 1)) {
             const std::size_t idEnd = text.find('\'', at + 2);
             Mode mode;
@@ -163,9 +163,9 @@ inline std::vector<WaylandOutput> WaylandOutputs()
         unsigned h = 0;
         double hz = 0;
         if (std::sscanf(line.c_str(), " x: %d, y: %d,", &x, &y) == 2) {
-            outputs.push_back({x, y, 0, 0, 0});
+            outputs.push_back({ x, y, 0, 0, 0 });
         } else if (std::sscanf(line.c_str(), " width: %u px, height: %u px, refresh: %lf Hz", &w, &h, &hz) == 3) {
-            pending = {0, 0, w, h, hz};
+            pending = { 0, 0, w, h, hz };
         } else if (line.find("flags:") != std::string::npos && line.find("current") != std::string::npos &&
                    !outputs.empty()) {
             outputs.back().width = pending.width;
@@ -210,8 +210,8 @@ inline std::optional<std::string> StoredMode(const std::string& connector)
     if (rate == std::string::npos)
         return std::nullopt;
     const std::size_t rateEnd = text.find("</rate>", rate);
-    return std::to_string(ElementAfter(text, mode, "width")) + "x" + std::to_string(ElementAfter(text, mode, "height")) +
-           "@" + text.substr(rate + 6, rateEnd - rate - 6);
+    return std::to_string(ElementAfter(text, mode, "width")) + "x" +
+           std::to_string(ElementAfter(text, mode, "height")) + "@" + text.substr(rate + 6, rateEnd - rate - 6);
 }
 
 // The stored mode once it is the one expected, or what is stored after a few
@@ -228,4 +228,4 @@ inline std::optional<std::string> StoredModeOnceWritten(const std::string& conne
     return stored;
 }
 
-} // namespace mutter_oracle
+}  // namespace mutter_oracle

@@ -6,11 +6,10 @@
 
 namespace {
 
-INSTANTIATE_TEST_SUITE_P(Backend, DisplayBackendContract,
-                         testing::Values(BackendFactory{"gnome", [] {
-                                                            return std::unique_ptr<display::DisplayBackend>(
-                                                                display::gnome::MutterDisplay::connect());
-                                                        }}),
-                         BackendFactoryName);
+INSTANTIATE_TEST_SUITE_P(
+    Backend, DisplayBackendContract,
+    testing::Values(BackendFactory {
+        "gnome", [] { return std::unique_ptr<display::DisplayBackend>(display::gnome::MutterDisplay::connect()); } }),
+    BackendFactoryName);
 
-} // namespace
+}  // namespace
