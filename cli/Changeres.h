@@ -10,7 +10,7 @@
 // that a script can tell them apart.
 enum ChangeresExit : int {
     ChangeresDone = 0,
-    ChangeresFailed = 1,         // the mode in force could not be read, or the output not written
+    ChangeresFailed = 1,         // the display's modes could not be read, or the output not written
     ChangeresUsage = 2,          // the command line is wrong
     ChangeresNoDisplay = 3,      // no display server can be reached, or it went away
     ChangeresNoSuchMode = 4,     // no mode has the label, or the output no longer offers the stored mode

@@ -1,5 +1,6 @@
 #include "cli/Commands.h"
 
+#include "cli/Changeres.h"
 #include "cli/Messages.h"
 #include "modes/ModeInForce.h"
 #include "modes/ModeLabel.h"
@@ -38,6 +39,9 @@ int List(Command& command, const std::vector<std::string>& arguments)
     // A walk that a failure of the server ended is not the whole list.
     if (const std::optional<int> status = command.needDisplay())
         return *status;
+    // A display always shows some mode, so an empty list means that it did not answer.
+    if (labels.empty())
+        return command.problem(ChangeresFailed, "cannot read the display's modes");
     for (std::size_t line = 0; line < labels.size(); ++line) {
         if (!plain)
             command.out() << (marked == line ? "* " : "  ");

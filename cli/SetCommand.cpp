@@ -42,6 +42,8 @@ int Set(Command& command, const std::vector<std::string>& arguments)
     }
     switch (result.outcome) {
     case ModeChangeResult::Outcome::NoSuchMode: {
+        if (DEVMODEA first{}; !EnumDisplaySettingsA(nullptr, 0, &first))
+            return command.problem(ChangeresFailed, "cannot read the display's modes; nothing was changed");
         const bool blanks = label.front() == ' ' || label.back() == ' ';
         return command.problem(ChangeresNoSuchMode, "no mode is labelled " + quoted(label) +
                                                         (blanks ? " (labels have no blanks at either end)" : "") +

@@ -30,7 +30,7 @@ const std::string_view kUsageOptions =
     "\n"
     "Exit status:\n"
     "  0  done\n"
-    "  1  the mode in force could not be read, or the output not written\n"
+    "  1  the display's modes could not be read, or the output not written\n"
     "  2  the command line is wrong\n"
     "  3  the display server cannot be reached, or went away\n"
     "  4  no mode has that label";

@@ -46,6 +46,24 @@ TEST_F(ChangeresCommand, ListMarksNothingWhenTheModeInForceIsUnknownOrNotOffered
     }
 }
 
+// As a desktop that does not answer lists nothing.
+TEST_F(ChangeresCommand, ListAndSetOnADisplayThatListsNothingSaySo)
+{
+    memory_.setModes({});
+    memory_.setModeInForce(std::nullopt);
+    for (const std::vector<std::string>& arguments :
+         {std::vector<std::string>{"list"}, std::vector<std::string>{"set", "800x600, 32 Bits, 60 Hz"},
+          std::vector<std::string>{"set", "--test", "800x600, 32 Bits, 60 Hz"}}) {
+        SCOPED_TRACE(arguments.back());
+        const Result run = Changeres(arguments);
+        EXPECT_EQ(run.status, ChangeresFailed);
+        EXPECT_EQ(run.out, "");
+        EXPECT_NE(run.err.find("cannot read the display's modes"), std::string::npos) << run.err;
+        ExpectOneProblemLine(run);
+    }
+    EXPECT_TRUE(memory_.changeCalls().empty());
+}
+
 TEST_F(ChangeresCommand, CurrentPrintsTheLabelOfTheModeInForce)
 {
     memory_.setModeInForce(m1024at75);

@@ -183,4 +183,10 @@ bool StoreModeForLogin(const StoredMode& mode)
     return replaceFile(path, *text);
 }
 
+bool ForgetModeForLogin()
+{
+    const std::string path = AutostartEntryPath();
+    return path.empty() || unlink(path.c_str()) == 0 || errno == ENOENT;
+}
+
 } // namespace display::x11

@@ -18,4 +18,8 @@ std::string AutostartEntryPath();
 // with the entry left as it was, when it cannot be written.
 bool StoreModeForLogin(const StoredMode& mode);
 
+// Removes the entry, where a desktop that stores the mode itself would have it
+// fight its own at login. False when there is an entry that cannot be removed.
+bool ForgetModeForLogin();
+
 } // namespace display::x11

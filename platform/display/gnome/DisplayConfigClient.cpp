@@ -1,0 +1,144 @@
+#include "platform/display/gnome/DisplayConfigClient.h"
+
+#include "platform/display/gnome/MutterStateVariant.h"
+
+#include <gio/gio.h>
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+namespace display::gnome {
+
+namespace {
+
+constexpr char kService[] = "org.gnome.Mutter.DisplayConfig";
+constexpr char kObject[] = "/org/gnome/Mutter/DisplayConfig";
+constexpr char kInterface[] = "org.gnome.Mutter.DisplayConfig";
+
+// The session bus's address: the one the session gives, else the user's bus in
+// the runtime folder. GLib's own lookup would fall back to starting a bus for
+// an X display (dbus-launch), and so would an "autolaunch:" address; a process
+// that finds no bus has no GNOME desktop to talk to.
+std::optional<std::string> SessionBusAddress()
+{
+    if (const char* address = std::getenv("DBUS_SESSION_BUS_ADDRESS"); address != nullptr && *address != '\0') {
+        if (std::string_view(address).find("autolaunch:") != std::string_view::npos)
+            return std::nullopt;
+        return address;
+    }
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    if (runtime == nullptr || runtime[0] != '/')
+        return std::nullopt;
+    const std::string path = std::string(runtime) + "/bus";
+    struct stat status { };
+    if (stat(path.c_str(), &status) != 0 || !S_ISSOCK(status.st_mode))
+        return std::nullopt;
+    gchar* escaped = g_dbus_address_escape_value(path.c_str());
+    std::string address = std::string("unix:path=") + escaped;
+    g_free(escaped);
+    return address;
+}
+
+struct ErrorFree {
+    void operator()(GError* error) const { g_error_free(error); }
+};
+using Error = std::unique_ptr<GError, ErrorFree>;
+
+struct VariantUnref {
+    void operator()(GVariant* value) const { g_variant_unref(value); }
+};
+using Reply = std::unique_ptr<GVariant, VariantUnref>;
+
+}  // namespace
+
+struct DisplayConfigClient::Bus {
+    GDBusConnection* connection = nullptr;
+
+    explicit Bus(GDBusConnection* c)
+        : connection(c)
+    {
+    }
+    ~Bus()
+    {
+        g_dbus_connection_close_sync(connection, nullptr, nullptr);
+        g_object_unref(connection);
+    }
+    Bus(const Bus&) = delete;
+    Bus& operator=(const Bus&) = delete;
+
+    // Calls method of the service and waits at most timeoutMs for its reply;
+    // the service is never started for the call.
+    Reply call(const char* method, GVariant* arguments, const GVariantType* replyType, int timeoutMs, Error& error)
+    {
+        GError* raw = nullptr;
+        Reply reply(g_dbus_connection_call_sync(connection, kService, kObject, kInterface, method, arguments, replyType,
+                                                G_DBUS_CALL_FLAGS_NO_AUTO_START, timeoutMs, nullptr, &raw));
+        error.reset(raw);
+        return reply;
+    }
+
+    bool serviceOnBus()
+    {
+        Reply reply(g_dbus_connection_call_sync(connection, "org.freedesktop.DBus", "/org/freedesktop/DBus",
+                                                "org.freedesktop.DBus", "NameHasOwner", g_variant_new("(s)", kService),
+                                                G_VARIANT_TYPE("(b)"), G_DBUS_CALL_FLAGS_NO_AUTO_START, kProbeTimeoutMs,
+                                                nullptr, nullptr));
+        gboolean owned = FALSE;
+        if (reply)
+            g_variant_get(reply.get(), "(b)", &owned);
+        return owned;
+    }
+};
+
+std::unique_ptr<DisplayConfigClient> DisplayConfigClient::connect()
+{
+    const std::optional<std::string> address = SessionBusAddress();
+    if (!address)
+        return nullptr;
+    GDBusConnection* connection = g_dbus_connection_new_for_address_sync(
+        address->c_str(),
+        static_cast<GDBusConnectionFlags>(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
+                                          G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
+        nullptr, nullptr, nullptr);
+    if (connection == nullptr)
+        return nullptr;
+    auto bus = std::make_unique<Bus>(connection);
+    if (!bus->serviceOnBus())
+        return nullptr;
+    return std::unique_ptr<DisplayConfigClient>(new DisplayConfigClient(std::move(bus)));
+}
+
+DisplayConfigClient::DisplayConfigClient(std::unique_ptr<Bus> bus)
+    : bus_(std::move(bus))
+{
+}
+
+DisplayConfigClient::~DisplayConfigClient() = default;
+
+std::optional<MutterState> DisplayConfigClient::currentState()
+{
+    Error error;
+    const Reply reply =
+        bus_->call("GetCurrentState", nullptr, G_VARIANT_TYPE(kCurrentStateType), kReplyTimeoutMs, error);
+    return reply ? ReadMutterState(reply.get()) : std::nullopt;
+}
+
+ApplyOutcome DisplayConfigClient::apply(std::uint32_t serial, ApplyMethod method, const MonitorsConfig& config)
+{
+    Error error;
+    const Reply reply = bus_->call("ApplyMonitorsConfig", ApplyArguments(serial, method, config), G_VARIANT_TYPE_UNIT,
+                                   kReplyTimeoutMs, error);
+    if (reply)
+        return ApplyOutcome::Applied;
+    // The service tells a stale serial by denying access; it denies it too when
+    // changes are not allowed at all, which a second try then finds again.
+    if (g_error_matches(error.get(), G_DBUS_ERROR, G_DBUS_ERROR_ACCESS_DENIED))
+        return ApplyOutcome::Stale;
+    if (g_error_matches(error.get(), G_DBUS_ERROR, G_DBUS_ERROR_INVALID_ARGS))
+        return ApplyOutcome::Refused;
+    return ApplyOutcome::Failed;
+}
+
+}  // namespace display::gnome

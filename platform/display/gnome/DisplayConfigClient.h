@@ -1,0 +1,42 @@
+#pragma once
+// A client of GNOME's display configuration service,
+// org.gnome.Mutter.DisplayConfig on the session bus, over a bus connection of
+// its own. Every call waits for its reply at most kReplyTimeoutMs, so a desktop
+// that does not answer makes the call fail, not hang.
+
+#include "platform/display/gnome/FreshStateApply.h"
+#include "platform/display/gnome/MutterState.h"
+
+#include <memory>
+#include <optional>
+
+namespace display::gnome {
+
+inline constexpr int kReplyTimeoutMs = 3000;
+// How long connecting waits for the bus to say whether the service is there.
+inline constexpr int kProbeTimeoutMs = 1000;
+
+class DisplayConfigClient {
+public:
+    // Null when there is no session bus to reach (none is ever started, nor the
+    // service), or the service is not on it. A service that is on the bus but
+    // does not answer is still GNOME's display, whose calls then fail.
+    static std::unique_ptr<DisplayConfigClient> connect();
+    ~DisplayConfigClient();
+    DisplayConfigClient(const DisplayConfigClient&) = delete;
+    DisplayConfigClient& operator=(const DisplayConfigClient&) = delete;
+
+    // GetCurrentState; empty when the service does not answer or answers with
+    // something else.
+    std::optional<MutterState> currentState();
+    // ApplyMonitorsConfig.
+    ApplyOutcome apply(std::uint32_t serial, ApplyMethod method, const MonitorsConfig& config);
+
+    struct Bus;
+
+private:
+    explicit DisplayConfigClient(std::unique_ptr<Bus> bus);
+    std::unique_ptr<Bus> bus_;
+};
+
+}  // namespace display::gnome

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "platform/display/DisplayBackend.h"
+
+#include <functional>
+#include <memory>
+
+namespace display::gnome {
+
+// The display modes of a GNOME desktop, Wayland or X11, read and set through
+// the desktop's own display configuration service on the session bus, which
+// also stores a committed mode for the next login itself. The default display
+// is the monitor of the primary logical monitor. A listing reads the state once,
+// at mode 0 or at the mode in force, where every caller starts; a change reads
+// it again right before it applies.
+class MutterDisplay final : public DisplayBackend {
+public:
+    // Runs after GNOME has set and stored a mode (CDS_UPDATEREGISTRY).
+    using AfterStoredChange = std::function<void()>;
+
+    // Null when there is no session bus, or the service is not on it.
+    static std::unique_ptr<MutterDisplay> connect(AfterStoredChange afterStoredChange = {});
+    ~MutterDisplay() override;
+
+    const char* name() const override { return "GNOME"; }
+    BOOL enumerate(const char* deviceName, DWORD modeNum, DEVMODEA& devMode) override;
+    LONG change(const DEVMODEA& devMode, DWORD flags) override;
+
+    struct Session;
+
+private:
+    explicit MutterDisplay(std::unique_ptr<Session> session);
+    std::unique_ptr<Session> session_;
+};
+
+}  // namespace display::gnome
