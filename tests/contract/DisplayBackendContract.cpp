@@ -123,9 +123,12 @@ TEST_P(DisplayBackendContract, TheTestAcceptsEveryListedModeAndChangesNothing)
         SCOPED_TRACE(FormatModeLabel(mode));
         DEVMODEA record = forChange(mode);
         const DEVMODEA passed = record;
-        EXPECT_EQ(ChangeDisplaySettingsA(&record, CDS_TEST), DISP_CHANGE_SUCCESSFUL);
-        EXPECT_TRUE(sameBytes(record, passed)) << "the record was written to";
-        EXPECT_TRUE(sameMode(modeInForce(), initial_)) << "the test changed the mode";
+        // CDS_TEST makes a test, whatever else the flags say.
+        for (const DWORD flags : {CDS_TEST, CDS_TEST | CDS_UPDATEREGISTRY}) {
+            EXPECT_EQ(ChangeDisplaySettingsA(&record, flags), DISP_CHANGE_SUCCESSFUL) << "flags " << flags;
+            EXPECT_TRUE(sameBytes(record, passed)) << "the record was written to";
+            EXPECT_TRUE(sameMode(modeInForce(), initial_)) << "the test changed the mode";
+        }
     }
 }
 
@@ -143,10 +146,14 @@ TEST_P(DisplayBackendContract, FailuresAboutModesLeaveTheServiceServing)
 
 TEST_P(DisplayBackendContract, ARecordOfNoModeIsRefused)
 {
-    DEVMODEA zeros{};
-    EXPECT_EQ(ChangeDisplaySettingsA(&zeros, CDS_TEST), DISP_CHANGE_BADMODE);
-    EXPECT_EQ(ChangeDisplaySettingsA(&zeros, 0), DISP_CHANGE_BADMODE);
-    EXPECT_TRUE(sameMode(modeInForce(), initial_));
+    // Zeros, with no field marked, and with the fields of a change marked.
+    for (const DEVMODEA& zeros : {DEVMODEA{}, forChange(DEVMODEA{})}) {
+        SCOPED_TRACE(testing::Message() << "dmFields 0x" << std::hex << zeros.dmFields);
+        DEVMODEA record = zeros;
+        EXPECT_EQ(ChangeDisplaySettingsA(&record, CDS_TEST), DISP_CHANGE_BADMODE);
+        EXPECT_EQ(ChangeDisplaySettingsA(&record, 0), DISP_CHANGE_BADMODE);
+        EXPECT_TRUE(sameMode(modeInForce(), initial_));
+    }
 }
 
 TEST_P(DisplayBackendContract, ASetListedModeIsTheModeInForceAfterwards)

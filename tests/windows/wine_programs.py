@@ -29,14 +29,7 @@ class WinePrefix:
         self.path = tempfile.mkdtemp(prefix="test-prefix.", dir=os.path.dirname(TEMPLATE))
         subprocess.run([WINE_RUN, "--prefix", TEMPLATE, "--copy-to", self.path], check=True, timeout=120)
         self.env = dict(os.environ, WINEPREFIX=self.path)
-        # The first program of a prefix starts Wine's own background
-        # programs, which inherit its output and hold it open until the Wine
-        # server ends: start them once, with no output to hold, and keep the
-        # server until close().
-        quiet = dict(stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        subprocess.run(["wineserver", "-p"], env=self.env, check=True, **quiet)
-        subprocess.run([WINE_RUN, program("display-settings-oracle")], env=self.env, check=True, timeout=120,
-                       **quiet)
+        subprocess.run([WINE_RUN, "--start-server"], env=self.env, check=True, timeout=120)
 
     def run(self, name, *args, timeout=60):
         """Runs program name; its output with Windows' line ends made "\\n"."""
@@ -60,7 +53,7 @@ class WinePrefix:
         return seen
 
     def close(self):
-        subprocess.run(["wineserver", "-k"], env=self.env, stderr=subprocess.DEVNULL, check=False)
+        subprocess.run([WINE_RUN, "--stop-server"], env=self.env, check=False)
         shutil.rmtree(self.path, ignore_errors=True)
 
 

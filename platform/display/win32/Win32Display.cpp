@@ -11,6 +11,28 @@ namespace {
 // The fields by which a record names a mode.
 constexpr DWORD kModeFields = DM_BITSPERPEL | DM_PELSWIDTH | DM_PELSHEIGHT | DM_DISPLAYFREQUENCY;
 
+// The operating system takes a field that a record does not mark, or marks
+// as 0, from the mode in force, so a zeroed record would "set" the mode in
+// force. In our service such a record names no mode.
+bool namesAMode(const DEVMODEA& devMode)
+{
+    const struct {
+        DWORD field;
+        DWORD value;
+    } fields[] = {
+        {DM_BITSPERPEL, devMode.dmBitsPerPel},
+        {DM_PELSWIDTH, devMode.dmPelsWidth},
+        {DM_PELSHEIGHT, devMode.dmPelsHeight},
+        {DM_DISPLAYFREQUENCY, devMode.dmDisplayFrequency},
+    };
+    if ((devMode.dmFields & kModeFields) == 0)
+        return false;
+    for (const auto& [field, value] : fields)
+        if ((devMode.dmFields & field) != 0 && value == 0)
+            return false;
+    return true;
+}
+
 } // namespace
 
 std::unique_ptr<Win32Display> Win32Display::connect()
@@ -45,10 +67,7 @@ BOOL Win32Display::enumerate(const char* deviceName, DWORD modeNum, DEVMODEA& de
 
 LONG Win32Display::change(const DEVMODEA& devMode, DWORD flags)
 {
-    // The operating system takes the fields a record does not mark from the
-    // mode in force, so one that marks none would "set" the mode in force; in
-    // our service such a record names no mode.
-    if ((devMode.dmFields & kModeFields) == 0)
+    if (!namesAMode(devMode))
         return DISP_CHANGE_BADMODE;
     SystemMode mode;
     std::memcpy(mode.deviceName, devMode.dmDeviceName, sizeof mode.deviceName);
@@ -58,7 +77,9 @@ LONG Win32Display::change(const DEVMODEA& devMode, DWORD flags)
     mode.pelsHeight = devMode.dmPelsHeight;
     mode.displayFlags = devMode.dmDisplayFlags;
     mode.displayFrequency = devMode.dmDisplayFrequency;
-    return SystemChangeDisplaySettings(mode, flags);
+    // A test changes nothing, whatever else its flags say; Wine's would still
+    // store the mode with CDS_UPDATEREGISTRY.
+    return SystemChangeDisplaySettings(mode, (flags & CDS_TEST) != 0 ? CDS_TEST : flags);
 }
 
 } // namespace display::win32
