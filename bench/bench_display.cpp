@@ -1,9 +1,11 @@
 // Measures the RandR display on the X server at $DISPLAY: a walk over the
 // modes as the window makes it (the mode in force, then 0, 1, 2, ... to the
 // first failure) on a fresh and on a warm connection, and a mode set and back.
-// With --with-commands it also times xrandr doing the same as whole processes,
-// for a machine without hyperfine. It prints figures and asserts nothing.
+// With --with-commands it also times xrandr and changeres (found beside this
+// program) doing the same as whole processes. It prints figures and asserts
+// nothing; tools/bench-display says on which CPUs it ran.
 
+#include "modes/ModeLabel.h"
 #include "platform/display/x11/RandrDisplay.h"
 
 #include <algorithm>
@@ -172,6 +174,15 @@ int main(int argc, char** argv)
                      runQuietly({"xrandr", "--output", output, "--mode", modeId(inForce)});
                  }),
                  nullptr);
+        const std::string self = argv[0];
+        const std::string changeres = self.substr(0, self.find_last_of('/') + 1) + "changeres";
+        const auto list = [&] { runQuietly({changeres, "list"}); };
+        printRow("changeres list", measure(50, list), nullptr);
+        const auto setAndBack = [&] {
+            runQuietly({changeres, "set", FormatModeLabel(target)});
+            runQuietly({changeres, "set", FormatModeLabel(inForce)});
+        };
+        printRow("changeres set (800x600), and back", measure(20, setAndBack), nullptr);
     }
     return 0;
 }
