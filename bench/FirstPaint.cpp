@@ -127,8 +127,8 @@ struct Watch {
     }
 
     // A window with a background is filled by the server itself as it maps
-    // it, in the same reply to the program's request as the map: what came
-    // with the map is not the program's drawing.
+    // it, and the server sends that damage in the same write as the map's
+    // notice: what came with the map is not the program's drawing.
     void skipServerFill()
     {
         while (xcb_generic_event_t* event = xcb_poll_for_queued_event(connection)) {
