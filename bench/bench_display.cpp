@@ -1,11 +1,10 @@
 // Measures the RandR display on the X server at $DISPLAY: a walk over the
 // modes as the window makes it (the mode in force, then 0, 1, 2, ... to the
-// first failure) on a fresh and on a warm connection, a mode set and back, and
-// a whole set as changeres makes it, stored in a scratch folder of its own.
-// With --with-commands it also times xrandr doing the same as whole processes,
-// for a machine without hyperfine. It prints figures and asserts nothing.
+// first failure) on a fresh and on a warm connection, and a mode set and back.
+// With --with-commands it also times xrandr and changeres (found beside this
+// program) doing the same as whole processes. It prints figures and asserts
+// nothing; tools/bench-display says on which CPUs it ran.
 
-#include "modes/ModeChange.h"
 #include "modes/ModeLabel.h"
 #include "platform/display/x11/RandrDisplay.h"
 
@@ -14,7 +13,6 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
-#include <filesystem>
 #include <functional>
 #include <memory>
 #include <spawn.h>
@@ -162,35 +160,6 @@ int main(int argc, char** argv)
     });
     printRow(allSet ? "set 800x600 and back" : "set 800x600 and back (SOME FAILED)", setAndBack, &setCost);
 
-    // The user's own entry is never touched: the stores go to a scratch folder.
-    std::string scratch = (std::filesystem::temp_directory_path() / "bench-display.XXXXXX").string();
-    if (mkdtemp(scratch.data()) == nullptr) {
-        std::fprintf(stderr, "bench_display: cannot make a scratch folder\n");
-        return 1;
-    }
-    setenv("XDG_CONFIG_HOME", scratch.c_str(), 1);
-    XcbTraffic wholeSetCost;
-    bool allStored = true;
-    const AnsiString labels[] = {FormatModeLabel(target), FormatModeLabel(inForce)};
-    int turn = 0;
-    const Timing wholeSet = measure(50, [&] {
-        const std::unique_ptr<RandrDisplay> own = RandrDisplay::connect();
-        const display::ScopedDisplayBackend guard(*own);
-        const AnsiString& label = labels[turn++ % 2];
-        const ModeChangeResult result = ChangeToLabelledMode([&label] { return label; });
-        allStored = result.outcome == ModeChangeResult::Outcome::Committed && result.code == DISP_CHANGE_SUCCESSFUL &&
-                    allStored;
-        wholeSetCost = own->traffic();
-    });
-    std::filesystem::remove_all(scratch);
-    printRow(allStored ? "set and store as changeres does (connect included)"
-                       : "set and store as changeres does (SOME FAILED)",
-             wholeSet, &wholeSetCost);
-    DEVMODEA left{};
-    display->enumerate(nullptr, ENUM_CURRENT_SETTINGS, left);
-    if (left.serviceModeId != inForce.serviceModeId)
-        display->change(inForce, 0);
-
     if (withCommands) {
         const auto modeId = [](const DEVMODEA& record) {
             char id[16];
@@ -200,11 +169,25 @@ int main(int argc, char** argv)
         const std::string output = inForce.dmDeviceName;
         std::printf("\n  %-50s %11s %11s\n", "whole processes", "median", "fastest");
         printRow("xrandr --current", measure(50, [] { runQuietly({"xrandr", "--current"}); }), nullptr);
+        // xrandr works the screen's new size in millimetres out from the old
+        // one and truncates it, so many sets would shrink it until the server
+        // refused it; each run of sets starts from 96 dpi.
+        runQuietly({"xrandr", "--dpi", "96"});
         printRow(("xrandr --output " + output + " --mode 800x600, and back").c_str(), measure(20, [&] {
                      runQuietly({"xrandr", "--output", output, "--mode", modeId(target)});
                      runQuietly({"xrandr", "--output", output, "--mode", modeId(inForce)});
                  }),
                  nullptr);
+        const std::string self = argv[0];
+        const std::string changeres = self.substr(0, self.find_last_of('/') + 1) + "changeres";
+        const auto list = [&] { runQuietly({changeres, "list"}); };
+        printRow("changeres list", measure(50, list), nullptr);
+        const auto setAndBack = [&] {
+            runQuietly({changeres, "set", FormatModeLabel(target)});
+            runQuietly({changeres, "set", FormatModeLabel(inForce)});
+        };
+        runQuietly({"xrandr", "--dpi", "96"});
+        printRow("changeres set (800x600), and back", measure(20, setAndBack), nullptr);
     }
     return 0;
 }

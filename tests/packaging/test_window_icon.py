@@ -1,6 +1,7 @@
 """The installed program's window takes its icon from the icon theme by the
 application's id, and falls back to its built-in 32x32 icon where the theme
-has none by that name."""
+has none by that name. The window shows with the built-in icon, and takes the
+theme's once it has been drawn."""
 
 import os
 import re
@@ -12,24 +13,30 @@ import package
 SYSTEM_DATA_DIRS = os.environ.get("XDG_DATA_DIRS") or "/usr/local/share:/usr/share"
 
 
-def icon_sizes(data_dirs):
+def icon_sizes(data_dirs, until=lambda sizes: True):
     """The sizes of the icons that the window gives the window manager, when
-    the program looks for themes in those data folders."""
+    the program looks for themes in those data folders: the first that until
+    accepts."""
     program = os.path.join(package.root(), "usr", "bin", "change-resolution")
     with desktop.Program(program, env=dict(os.environ, XDG_DATA_DIRS=data_dirs)) as running:
         window = running.wait_for_window()
-        sizes = {tuple(map(int, size)) for size in
-                 re.findall(r"Icon \((\d+) x (\d+)\)", window.property("_NET_WM_ICON") or "")}
+
+        def sizes():
+            found = {tuple(map(int, size)) for size in
+                     re.findall(r"Icon \((\d+) x (\d+)\)", window.property("_NET_WM_ICON") or "")}
+            return found if until(found) else None
+
+        found = desktop.wait_until(sizes, what="the window's icon")
         window.close()
         running.wait_for_exit()
-    return sizes
+    return found
 
 
 class TheWindowIcon(unittest.TestCase):
 
     def test_comes_from_the_theme_where_the_package_put_it(self):
         data_dirs = os.path.join(package.root(), "usr", "share") + ":" + SYSTEM_DATA_DIRS
-        sizes = icon_sizes(data_dirs)
+        sizes = icon_sizes(data_dirs, until=lambda sizes: (64, 64) in sizes)
         self.assertIn((64, 64), sizes, "a size that only the theme has")
         self.assertIn((32, 32), sizes)
 

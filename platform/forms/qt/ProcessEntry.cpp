@@ -3,8 +3,9 @@
 // over to the program's WinMain.
 #include "platform/forms/TApplication.h"
 #include "platform/forms/WinMain.h"
-#include "platform/process/StandardStreams.h"
+#include "platform/forms/qt/ApplicationIcon.h"
 #include "platform/forms/qt/ToolkitPlatform.h"
+#include "platform/process/StandardStreams.h"
 
 #include "packaging/change-resolution.xpm"
 
@@ -63,8 +64,7 @@ int main(int argc, char** argv)
     TApplication application(toolkitArgc, toolkitArgv);
     Application = &application;
     // The icon theme's icon when the program is installed, else the one built in.
-    QApplication::setWindowIcon(
-        QIcon::fromTheme(QStringLiteral(CHANGE_RESOLUTION_APP_ID), QIcon(QPixmap(change_resolution_icon))));
+    forms::qt::SetApplicationIcon(QStringLiteral(CHANGE_RESOLUTION_APP_ID), QIcon(QPixmap(change_resolution_icon)));
     // Lets the desktop match the window with its desktop entry.
     QGuiApplication::setDesktopFileName(QStringLiteral(CHANGE_RESOLUTION_APP_ID));
     std::string line = commandLine(argc, argv);
