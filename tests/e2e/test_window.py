@@ -150,6 +150,8 @@ class WithoutADisplayServer(unittest.TestCase):
         ("the X platform asked for, with no DISPLAY", {"DISPLAY": None, "QT_QPA_PLATFORM": "xcb"}),
         ("Wayland asked for, with no compositor named", {"DISPLAY": None, "WAYLAND_DISPLAY": None,
                                                          "QT_QPA_PLATFORM": "wayland"}),
+        ("a platform that cannot be loaded, with no X server", {"DISPLAY": ":4242", "QT_QPA_PLATFORM": "bogus"}),
+        ("a platform that cannot be loaded, with no DISPLAY", {"DISPLAY": None, "QT_QPA_PLATFORM": "bogus"}),
     )
 
     def test_says_so_on_one_line_and_exits_with_0(self):
@@ -166,6 +168,20 @@ class WithoutADisplayServer(unittest.TestCase):
                 out, err = program.output()
                 self.assertEqual(out, "")
                 self.assertRegex(err, r"\Achange-resolution: cannot reach a display server\b[^\n]*\n\Z")
+
+
+class APlatformThatCannotBeLoaded(unittest.TestCase):
+    """A platform the toolkit has no plugin for gives way to X, where an X
+    server answers: the window opens as it does without it."""
+
+    def test_gives_way_to_x(self):
+        for platform in ("bogus", "bogus:option", "bogus;other"):
+            with self.subTest(platform), Program(env={**os.environ, "QT_QPA_PLATFORM": platform}) as program:
+                window = program.wait_for_window()
+                self.assertEqual(window.geometry(), centred_client())
+                window.close()
+                self.assertEqual(program.wait_for_exit(), 0)
+                self.assertNotIn("cannot reach", program.output()[1])
 
 
 class TheListAtStart(unittest.TestCase):
