@@ -152,9 +152,10 @@ TEST_F(MainWindow, DrawsOnTheButtonFaceColourWithTheFormsFontInEveryControl)
     EXPECT_TRUE(window->autoFillBackground());
     EXPECT_EQ(window->palette().color(QPalette::Window), window->palette().color(QPalette::Button));
 
+    // The narrow stand-in is installed with the program.
     const QString family = QFontDatabase::families().contains("MS Sans Serif", Qt::CaseInsensitive)
                                ? QString("MS Sans Serif")
-                               : QFontInfo(QFont("sans-serif")).family();
+                               : QString("Liberation Sans");
     for (const QWidget* widget : {window, static_cast<QWidget*>(widgetNamed<QLabel>("Label1")),
                                   static_cast<QWidget*>(widgetNamed<QComboBox>("ComboBox1")),
                                   static_cast<QWidget*>(widgetNamed<QPushButton>("Button1"))}) {
