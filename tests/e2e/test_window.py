@@ -225,6 +225,18 @@ class TheListAtStart(unittest.TestCase):
         self.wait_for_list("mode-in-force", at_start, same=True)
 
 
+    def test_shows_its_focus_from_the_start(self):
+        wait_until(self.window.has_input_focus, what="the input focus")
+        at_start = self.pictures.path("focus-at-start")
+        self.window.settled_screenshot(at_start, LIST_BOX)
+
+        self.window.press("Tab")
+        unfocused = self.wait_for_list("focus-on-the-button", at_start, same=False)
+        self.window.press("Tab")
+        self.wait_for_list("focus-back-by-tab", at_start, same=True)
+        self.assertGreater(pixels_differing(unfocused, at_start), 0)
+
+
 class ClosingTheWindow(unittest.TestCase):
 
     def test_ends_the_program_with_exit_code_0(self):

@@ -76,6 +76,10 @@ void TForm::Window::showAsPlaced()
         centreOnPrimaryScreen();
     awaitingFrame_ = centring;
     show();
+    // The toolkit draws the focus only once the keyboard has moved it, and
+    // forgets that as it shows a window; the framework shows where the
+    // keyboard's input goes from the start.
+    setAttribute(Qt::WA_KeyboardFocusChange);
     centreOnceFramed();
     raise();
     activateWindow();

@@ -14,6 +14,7 @@
 #include <QElapsedTimer>
 #include <QFontDatabase>
 #include <QFontInfo>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
@@ -185,6 +186,21 @@ TEST_F(MainWindow, OpensWithTheListFocusedAndTabMovesBetweenListAndButton)
     pressKey(Qt::Key_Tab);
     EXPECT_EQ(QApplication::focusWidget(), comboBox) << "the label takes no focus";
     EXPECT_EQ(widgetNamed<QLabel>("Label1")->focusPolicy(), Qt::NoFocus);
+}
+
+TEST_F(MainWindow, DrawsTheListsFocusFromTheStartAsAfterTabbingToIt)
+{
+    auto* comboBox = widgetNamed<QComboBox>("ComboBox1");
+    open();
+    EXPECT_TRUE(window->testAttribute(Qt::WA_KeyboardFocusChange)) << "the focus shows before any key";
+    const QImage atStart = comboBox->grab().toImage();
+
+    pressKey(Qt::Key_Tab);
+    const QImage unfocused = comboBox->grab().toImage();
+    pressKey(Qt::Key_Tab);
+
+    EXPECT_NE(unfocused, atStart) << "the focus is drawn";
+    EXPECT_EQ(comboBox->grab().toImage(), atStart);
 }
 
 TEST_F(MainWindow, IsCentredOnThePrimaryScreenOnItsFirstShowingOnly)
