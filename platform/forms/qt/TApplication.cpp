@@ -3,6 +3,7 @@
 #include "platform/forms/TApplication.h"
 
 #include "platform/forms/TForm.h"
+#include "platform/forms/qt/AccessibleForm.h"
 #include "platform/forms/qt/DropDownListStyle.h"
 #include "platform/forms/qt/FormWindow.h"
 #include "platform/forms/qt/TextConversion.h"
@@ -25,6 +26,7 @@ struct TApplication::Toolkit {
         // window does: an error box may be the last window open.
         QApplication::setQuitOnLastWindowClosed(false);
         QApplication::setStyle(new forms::qt::DropDownListStyle);
+        forms::qt::InstallAccessibleForms();
     }
 
     // Forms are laid out in pixels as they stand, whatever the font's dots

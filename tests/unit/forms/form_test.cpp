@@ -6,6 +6,7 @@
 #include "platform/forms/TButton.h"
 #include "platform/forms/TComboBox.h"
 #include "platform/forms/TForm.h"
+#include "platform/forms/TLabel.h"
 #include "platform/forms/qt/FormFont.h"
 
 #include <gtest/gtest.h>
@@ -157,6 +158,35 @@ TEST(FormControls, ALayoutAskingForASortedListIsRefused)
         .Form = properties(200, 100),
         .Controls = {{.Class = ControlClass::TComboBox, .Name = "Sorted", .Left = 0, .Top = 0, .Width = 50,
                       .Height = 20, .Sorted = true}},
+    };
+
+    EXPECT_THROW(TForm(nullptr, layout), Exception);
+    EXPECT_EQ(TopLevelWindow("TestForm"), nullptr) << "the window went with the failed form";
+}
+
+TEST(FormControls, ALabelNamesTheControlItLabelsWhereverThatComesInTheLayout)
+{
+    const FormLayout layout = {
+        .Form = properties(200, 100),
+        .Controls = {{.Class = ControlClass::TLabel, .Name = "Named", .Left = 0, .Top = 0, .Width = 50, .Height = 20,
+                      .Caption = "List", .FocusControl = "List"},
+                     {.Class = ControlClass::TLabel, .Name = "Unnamed", .Left = 0, .Top = 20, .Width = 50,
+                      .Height = 20, .Caption = "Nothing"},
+                     {.Class = ControlClass::TComboBox, .Name = "List", .Left = 60, .Top = 0, .Width = 50,
+                      .Height = 20, .TabOrder = 0}},
+    };
+    TForm form(nullptr, layout);
+
+    EXPECT_EQ(form.find<TLabel>("Named")->FocusControl(), form.find<TComboBox>("List"));
+    EXPECT_EQ(form.find<TLabel>("Unnamed")->FocusControl(), nullptr);
+}
+
+TEST(FormControls, ALabelNamingNoControlOfTheLayoutIsRefused)
+{
+    const FormLayout layout = {
+        .Form = properties(200, 100),
+        .Controls = {{.Class = ControlClass::TLabel, .Name = "Label", .Left = 0, .Top = 0, .Width = 50, .Height = 20,
+                      .Caption = "List", .FocusControl = "Missing"}},
     };
 
     EXPECT_THROW(TForm(nullptr, layout), Exception);

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -186,6 +187,25 @@ TEST_F(MainWindow, OpensWithTheListFocusedAndTabMovesBetweenListAndButton)
     pressKey(Qt::Key_Tab);
     EXPECT_EQ(QApplication::focusWidget(), comboBox) << "the label takes no focus";
     EXPECT_EQ(widgetNamed<QLabel>("Label1")->focusPolicy(), Qt::NoFocus);
+}
+
+TEST_F(MainWindow, ReadsAsAFrameWhoseListIsLabelledByTheLabel)
+{
+    auto* label = widgetNamed<QLabel>("Label1");
+    auto* comboBox = widgetNamed<QComboBox>("ComboBox1");
+    ASSERT_TRUE(label && comboBox);
+    EXPECT_EQ(label->buddy(), comboBox);
+    EXPECT_EQ(form->Label1->FocusControl(), form->ComboBox1);
+
+    QAccessibleInterface* frame = QAccessible::queryAccessibleInterface(window);
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->role(), QAccessible::Window);
+    EXPECT_EQ(frame->text(QAccessible::Name), "Change Resolution");
+    QAccessibleInterface* list = QAccessible::queryAccessibleInterface(comboBox);
+    ASSERT_NE(list, nullptr);
+    const auto labels = list->relations(QAccessible::Label);
+    ASSERT_EQ(labels.size(), 1);
+    EXPECT_EQ(labels.front().first->object(), label);
 }
 
 TEST_F(MainWindow, DrawsTheListsFocusFromTheStartAsAfterTabbingToIt)
