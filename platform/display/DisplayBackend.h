@@ -3,7 +3,10 @@
 // backend for the whole process, chosen at first use, which a test may replace
 // for its own scope.
 
+#include "platform/display/DisplayDevice.h"
 #include "platform/display/DisplaySettings.h"
+
+#include <vector>
 
 namespace display {
 
@@ -20,7 +23,14 @@ public:
     // ChangeDisplaySettingsA for a record that is there and flags that hold
     // nothing but CDS_TEST and CDS_UPDATEREGISTRY.
     virtual LONG change(const DEVMODEA& devMode, DWORD flags) = 0;
+    // The displays, in the backend's own order. Unless a backend knows
+    // better, the default display alone, named as its mode in force names it;
+    // none when that cannot be read.
+    virtual std::vector<DisplayDevice> displays();
 };
+
+// The displays of the backend in use, in its own order.
+std::vector<DisplayDevice> ListDisplays();
 
 // The backend in use: the one a ScopedDisplayBackend installed, else the
 // process default, chosen once from this platform's backends

@@ -21,6 +21,8 @@ public:
     const char* name() const override { return "RandR"; }
     BOOL enumerate(const char* deviceName, DWORD modeNum, DEVMODEA& devMode) override;
     LONG change(const DEVMODEA& devMode, DWORD flags) override;
+    // The screen's outputs, in the server's order.
+    std::vector<DisplayDevice> displays() override;
 
     // What this connection has cost so far.
     XcbTraffic traffic() const;
