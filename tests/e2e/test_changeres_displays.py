@@ -12,20 +12,11 @@ import tempfile
 import unittest
 
 from display_modes import label, xrandr_modes
+from two_outputs import SIDE, TwoOutputServer, xrandr_outputs
 
 BIN_DIR = os.environ["CHANGE_RESOLUTION_BIN_DIR"]
 CHANGERES = os.path.join(BIN_DIR, "changeres")
-TOOLS = os.path.join(os.path.dirname(os.path.realpath(__file__)), "..", "..", "tools")
 USAGE = 2
-
-SIDE = "DUMMY1"
-
-
-def xrandr_outputs():
-    """Every output as xrandr lists it: (name, connected, primary, "WxH" or None)."""
-    text = subprocess.run(["xrandr"], check=True, capture_output=True, text=True).stdout
-    pattern = re.compile(r"^(\S+) (connected|disconnected)( primary)?(?: (\d+x\d+)\+\d+\+\d+)?", re.M)
-    return [(name, state == "connected", bool(primary), size) for name, state, primary, size in pattern.findall(text)]
 
 
 def in_force(output):
@@ -39,20 +30,11 @@ class TwoOutputs(unittest.TestCase):
 
     @classmethod
     def setUpClass(cls):
-        env = dict(os.environ, TEST_DISPLAY_CONFIG=os.path.join(TOOLS, "xorg-dummy-two-outputs.conf"))
-        started = subprocess.run([os.path.join(TOOLS, "test-display"), "start"], check=True, capture_output=True,
-                                 text=True, env=env, timeout=60).stdout.split()
-        cls.display, cls.server_pid = started[0], started[1]
-        cls.outer_display = os.environ.get("DISPLAY")
-        os.environ["DISPLAY"] = cls.display
+        cls.server = TwoOutputServer()
 
     @classmethod
     def tearDownClass(cls):
-        if cls.outer_display is None:
-            os.environ.pop("DISPLAY", None)
-        else:
-            os.environ["DISPLAY"] = cls.outer_display
-        subprocess.run([os.path.join(TOOLS, "test-display"), "stop", cls.server_pid], check=True, timeout=60)
+        cls.server.stop()
 
     def setUp(self):
         for output in ("DUMMY0", SIDE):
