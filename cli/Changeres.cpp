@@ -44,6 +44,8 @@ int RunChangeres(const std::vector<std::string>& arguments, std::ostream& out, s
         return changeres::Current(command, rest);
     if (name == "set")
         return changeres::Set(command, rest);
+    if (name == "displays")
+        return changeres::Displays(command, rest);
     if (const changeres::CommandFunction platformCommand = changeres::PlatformCommand(name))
         return platformCommand(command, rest);
     if (name.starts_with("-"))

@@ -1,6 +1,8 @@
 #include "cli/Commands.h"
 
 #include "cli/Changeres.h"
+#include "cli/DisplayOptions.h"
+#include "cli/Json.h"
 #include "cli/Messages.h"
 #include "modes/ModeLabel.h"
 #include "platform/display/DisplaySettings.h"
@@ -9,17 +11,26 @@ namespace changeres {
 
 int Current(Command& command, const std::vector<std::string>& arguments)
 {
-    if (!arguments.empty())
-        return command.usage("current takes no argument " + quoted(arguments.front()));
+    DisplayOptions options;
+    std::vector<std::string> rest = arguments;
+    if (const std::optional<int> status = TakeDisplayOptions(command, rest, options))
+        return *status;
+    if (!rest.empty())
+        return command.usage("current takes no argument " + quoted(rest.front()));
     if (const std::optional<int> status = command.needDisplay())
         return *status;
+    if (const std::optional<int> status = NeedNamedDisplay(command, options))
+        return *status;
     DEVMODEA record{};
-    if (!EnumDisplaySettingsA(nullptr, ENUM_CURRENT_SETTINGS, &record)) {
+    if (!EnumDisplaySettingsA(options.deviceName(), ENUM_CURRENT_SETTINGS, &record)) {
         if (const std::optional<int> status = command.needDisplay())
             return *status;
         return command.problem(ChangeresFailed, "cannot read the mode in force");
     }
-    command.out() << FormatModeLabel(record) << '\n';
+    if (options.json)
+        command.out() << ModeJson(record) << '\n';
+    else
+        command.out() << FormatModeLabel(record) << '\n';
     return command.finish();
 }
 

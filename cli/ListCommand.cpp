@@ -1,6 +1,8 @@
 #include "cli/Commands.h"
 
 #include "cli/Changeres.h"
+#include "cli/DisplayOptions.h"
+#include "cli/Json.h"
 #include "cli/Messages.h"
 #include "modes/ModeInForce.h"
 #include "modes/ModeLabel.h"
@@ -12,8 +14,12 @@ namespace changeres {
 
 int List(Command& command, const std::vector<std::string>& arguments)
 {
+    DisplayOptions options;
+    std::vector<std::string> rest = arguments;
+    if (const std::optional<int> status = TakeDisplayOptions(command, rest, options))
+        return *status;
     bool plain = false;
-    for (const std::string& argument : arguments) {
+    for (const std::string& argument : rest) {
         if (argument == "--plain")
             plain = true;
         else
@@ -21,31 +27,43 @@ int List(Command& command, const std::vector<std::string>& arguments)
     }
     if (const std::optional<int> status = command.needDisplay())
         return *status;
+    if (const std::optional<int> status = NeedNamedDisplay(command, options))
+        return *status;
 
     DEVMODEA record{};
-    const bool haveCurrent = EnumDisplaySettingsA(nullptr, ENUM_CURRENT_SETTINGS, &record) != 0;
+    const bool haveCurrent = EnumDisplaySettingsA(options.deviceName(), ENUM_CURRENT_SETTINGS, &record) != 0;
     const ModeInForce current(record);
 
-    std::vector<AnsiString> labels;
+    std::vector<DEVMODEA> modes;
     std::optional<std::size_t> marked;
     for (DWORD modeNumber = 0;; ++modeNumber) {
         record = {};
-        if (!EnumDisplaySettingsA(nullptr, modeNumber, &record))
+        if (!EnumDisplaySettingsA(options.deviceName(), modeNumber, &record))
             break;
         if (haveCurrent && current.matches(record))
-            marked = labels.size();
-        labels.push_back(FormatModeLabel(record));
+            marked = modes.size();
+        modes.push_back(record);
     }
     // A walk that a failure of the server ended is not the whole list.
     if (const std::optional<int> status = command.needDisplay())
         return *status;
     // A display always shows some mode, so an empty list means that it did not answer.
-    if (labels.empty())
+    if (modes.empty())
         return command.problem(ChangeresFailed, "cannot read the display's modes");
-    for (std::size_t line = 0; line < labels.size(); ++line) {
+    if (options.json) {
+        command.out() << '[';
+        for (std::size_t line = 0; line < modes.size(); ++line) {
+            std::string mode = ModeJson(modes[line]);
+            mode.insert(mode.size() - 1, std::string(", \"current\": ") + (marked == line ? "true" : "false"));
+            command.out() << (line == 0 ? "\n  " : ",\n  ") << mode;
+        }
+        command.out() << "\n]\n";
+        return command.finish();
+    }
+    for (std::size_t line = 0; line < modes.size(); ++line) {
         if (!plain)
             command.out() << (marked == line ? "* " : "  ");
-        command.out() << labels[line] << '\n';
+        command.out() << FormatModeLabel(modes[line]) << '\n';
     }
     return command.finish();
 }

@@ -1,6 +1,7 @@
 #include "cli/Commands.h"
 
 #include "cli/Changeres.h"
+#include "cli/DisplayOptions.h"
 #include "cli/Messages.h"
 #include "modes/ModeChange.h"
 
@@ -8,10 +9,14 @@ namespace changeres {
 
 int Set(Command& command, const std::vector<std::string>& arguments)
 {
+    DisplayOptions options;
+    std::vector<std::string> rest = arguments;
+    if (const std::optional<int> status = TakeDisplayOptions(command, rest, options, {.json = false}))
+        return *status;
     bool testOnly = false;
     bool optionsEnded = false;
     std::vector<std::string> labels;
-    for (const std::string& argument : arguments) {
+    for (const std::string& argument : rest) {
         if (!optionsEnded && argument == "--test")
             testOnly = true;
         else if (!optionsEnded && argument == "--")
@@ -30,10 +35,13 @@ int Set(Command& command, const std::vector<std::string>& arguments)
         return command.usage("the mode label is empty");
     if (const std::optional<int> status = command.needDisplay())
         return *status;
+    if (const std::optional<int> status = NeedNamedDisplay(command, options))
+        return *status;
 
     const ModeChangeResult result = ChangeToLabelledMode([&label] { return label; },
                                                          testOnly ? ModeChangeAction::TestOnly
-                                                                  : ModeChangeAction::TestThenCommit);
+                                                                  : ModeChangeAction::TestThenCommit,
+                                                         options.deviceName());
     const bool done = result.outcome == ModeChangeResult::Outcome::Tested ||
                       (result.outcome == ModeChangeResult::Outcome::Committed && result.code == DISP_CHANGE_SUCCESSFUL);
     if (!done) {

@@ -10,7 +10,8 @@ static_assert(display::kServerAnswerLimit == std::chrono::seconds(5), "the help 
 
 const std::string_view kUsageHead =
     "Usage: changeres COMMAND [ARGUMENTS]\n"
-    "Lists, shows and sets the display modes of the default display.\n"
+    "Lists, shows and sets the display modes of the default display, or of the\n"
+    "display that --display names.\n"
     "\n"
     "Commands:\n"
     "  list [--plain]      the label of every mode the display offers, one a line, in\n"
@@ -22,9 +23,18 @@ const std::string_view kUsageHead =
     "                      sets it and stores it for the next login; with --test, only\n"
     "                      tests it and changes nothing. The test knows the display's\n"
     "                      size limits but not its video memory: a mode too large for\n"
-    "                      that passes --test, and set then fails with 7\n";
+    "                      that passes --test, and set then fails with 7\n"
+    "  displays [--json]   the displays, one a line: \"* \" marks the default one, then\n"
+    "                      its name, whether a monitor is connected, and its mode in\n"
+    "                      force, or \"off\"\n";
 
 const std::string_view kUsageOptions =
+    "\n"
+    "Options:\n"
+    "  --display NAME      (list, current, set) the display of that name, as displays\n"
+    "                      lists it, instead of the default one; set changes that\n"
+    "                      display alone\n"
+    "  --json              (list, current, displays) the output as JSON, for scripts\n"
     "  --help, -h          this text\n"
     "  --version           the version\n"
     "\n"

@@ -2,14 +2,15 @@
 
 #include "modes/ModeLabel.h"
 
-ModeChangeResult ChangeToLabelledMode(const std::function<AnsiString()>& wantedLabel, ModeChangeAction action)
+ModeChangeResult ChangeToLabelledMode(const std::function<AnsiString()>& wantedLabel, ModeChangeAction action,
+                                      const char* deviceName)
 {
     // Cleared once: a field that the matching query does not write keeps what
     // an earlier query left there.
     DEVMODEA record{};
     DWORD modeNumber = 0;
     for (;;) {
-        if (!EnumDisplaySettingsA(nullptr, modeNumber++, &record))
+        if (!EnumDisplaySettingsA(deviceName, modeNumber++, &record))
             return {ModeChangeResult::Outcome::NoSuchMode};
         const AnsiString label = FormatModeLabel(record);
         const AnsiString wanted = wantedLabel();

@@ -22,9 +22,11 @@ struct ModeChangeResult {
 
 enum class ModeChangeAction { TestThenCommit, TestOnly };
 
-// Walks the display's modes from number 0 to the first whose label equals
-// wantedLabel(), which is asked afresh for every mode, so the match follows the
-// selection as it is at that moment. That mode is tested and, when the test
-// succeeds and action is TestThenCommit, set and stored.
+// Walks the modes of the display named deviceName (null: the default display)
+// from number 0 to the first whose label equals wantedLabel(), which is asked
+// afresh for every mode, so the match follows the selection as it is at that
+// moment. That mode is tested and, when the test succeeds and action is
+// TestThenCommit, set and stored; the record the walk found names its display.
 ModeChangeResult ChangeToLabelledMode(const std::function<AnsiString()>& wantedLabel,
-                                      ModeChangeAction action = ModeChangeAction::TestThenCommit);
+                                      ModeChangeAction action = ModeChangeAction::TestThenCommit,
+                                      const char* deviceName = nullptr);

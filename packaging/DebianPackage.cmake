@@ -18,9 +18,10 @@ set(CPACK_DEBIAN_PACKAGE_SECTION x11)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE https://changeresolution.github.io/)
 # The libraries the programs link against, found by dpkg-shlibdeps; Qt's X11
-# platform plugin, which the window cannot be shown without, is not linked.
+# platform plugin, which the window cannot be shown without, is not linked;
+# nor is the narrow face whose metrics the window's labels are laid out for.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS qt6-qpa-plugins)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, fonts-liberation")
 # The icon theme that the window's icon is looked up in.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS hicolor-icon-theme)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)

@@ -27,7 +27,8 @@ const FormLayout TForm1::Layout = {
     },
     .Controls = {
         {.Class = ControlClass::TLabel, .Name = "Label1", .Left = 8, .Top = 8, .Width = 73, .Height = 17,
-         .Caption = "Resolution", .Alignment = TAlignment::taRightJustify, .AutoSize = false},
+         .Caption = "Resolution", .Alignment = TAlignment::taRightJustify, .AutoSize = false,
+         .FocusControl = "ComboBox1"},
         {.Class = ControlClass::TComboBox, .Name = "ComboBox1", .Left = 88, .Top = 8, .Width = 177, .Height = 21,
          .Style = TComboBoxStyle::csDropDownList, .ItemHeight = 13, .Sorted = false, .TabOrder = 0},
         {.Class = ControlClass::TButton, .Name = "Button1", .Left = 144, .Top = 40, .Width = 121, .Height = 33,

@@ -19,6 +19,11 @@ DisplayBackend& processDefault()
 
 } // namespace
 
+std::vector<DisplayDevice> ListDisplays()
+{
+    return CurrentDisplayBackend().displays();
+}
+
 DisplayBackend& CurrentDisplayBackend()
 {
     return installed != nullptr ? *installed : processDefault();

@@ -3,8 +3,11 @@
 // backend for the whole process, chosen at first use, which a test may replace
 // for its own scope.
 
+#include "platform/display/DisplayDevice.h"
 #include "platform/display/DisplaySettings.h"
 #include "platform/display/ServiceFailure.h"
+
+#include <vector>
 
 namespace display {
 
@@ -23,7 +26,14 @@ public:
     virtual LONG change(const DEVMODEA& devMode, DWORD flags) = 0;
     // What keeps this backend from serving; None while it serves.
     virtual ServiceFailure failure() const { return ServiceFailure::None; }
+    // The displays, in the backend's own order. Unless a backend knows
+    // better, the default display alone, named as its mode in force names it;
+    // none when that cannot be read.
+    virtual std::vector<DisplayDevice> displays();
 };
+
+// The displays of the backend in use, in its own order.
+std::vector<DisplayDevice> ListDisplays();
 
 // The backend in use: the one a ScopedDisplayBackend installed, else the
 // process default, chosen once from this platform's backends

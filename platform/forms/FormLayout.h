@@ -77,6 +77,7 @@ struct ControlProperties {
     const char* Caption = "";
     TAlignment Alignment = TAlignment::taLeftJustify;  // TLabel
     bool AutoSize = true;                               // TLabel
+    const char* FocusControl = nullptr;                 // TLabel: the name of the control it labels
     TComboBoxStyle Style = TComboBoxStyle::csDropDown;  // TComboBox
     int ItemHeight = 13;                                // TComboBox
     bool Sorted = false;                                // TComboBox

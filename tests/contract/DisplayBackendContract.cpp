@@ -11,10 +11,10 @@
 
 namespace {
 
-std::vector<DEVMODEA> listedModes()
+std::vector<DEVMODEA> listedModes(const char* deviceName = nullptr)
 {
     std::vector<DEVMODEA> modes;
-    for (DEVMODEA record{}; EnumDisplaySettingsA(nullptr, static_cast<DWORD>(modes.size()), &record); record = {})
+    for (DEVMODEA record{}; EnumDisplaySettingsA(deviceName, static_cast<DWORD>(modes.size()), &record); record = {})
         modes.push_back(record);
     return modes;
 }
@@ -115,6 +115,30 @@ TEST_P(DisplayBackendContract, TheModeInForceIsOneOfTheListedModes)
         EXPECT_EQ(listed, 1) << FormatModeLabel(inForce);
     else
         EXPECT_GE(listed, 1) << FormatModeLabel(inForce) << ": the modes of its label are one record";
+}
+
+TEST_P(DisplayBackendContract, TheDefaultDisplayIsListedOnceAndByItsNameOffersTheSameModes)
+{
+    const std::vector<display::DisplayDevice> displays = display::ListDisplays();
+    std::vector<std::string> names;
+    const display::DisplayDevice* defaultDisplay = nullptr;
+    for (const display::DisplayDevice& device : displays) {
+        names.push_back(device.name);
+        if (device.isDefault) {
+            EXPECT_EQ(defaultDisplay, nullptr) << "a second default display: " << device.name;
+            defaultDisplay = &device;
+        }
+    }
+    ASSERT_NE(defaultDisplay, nullptr);
+    EXPECT_TRUE(defaultDisplay->connected);
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(std::adjacent_find(names.begin(), names.end()), names.end()) << "names are unique";
+
+    const std::vector<DEVMODEA> byName = listedModes(defaultDisplay->name.c_str());
+    const std::vector<DEVMODEA> byDefault = listedModes();
+    ASSERT_EQ(byName.size(), byDefault.size()) << defaultDisplay->name;
+    for (std::size_t i = 0; i < byName.size(); ++i)
+        EXPECT_TRUE(sameMode(byName[i], byDefault[i])) << "mode " << i;
 }
 
 TEST_P(DisplayBackendContract, TheTestAcceptsEveryListedModeAndChangesNothing)

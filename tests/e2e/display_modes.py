@@ -11,12 +11,12 @@ OUTPUT = "DUMMY0"
 ENTRY_NAME = "change-resolution.desktop"
 
 
-def xrandr_modes():
-    """DUMMY0's modes in the output's own order, from `xrandr --verbose`:
+def xrandr_modes(output=OUTPUT):
+    """An output's modes (DUMMY0's unless told) in the output's own order, from `xrandr --verbose`:
     dicts with id, width, height, milli_hz (exact, from the timing), hz
     (rounded) and current."""
     text = subprocess.run(["xrandr", "--verbose"], check=True, capture_output=True, text=True).stdout
-    block = re.search(r"^%s connected.*?(?=^\S)" % OUTPUT, text + "\nEND", re.S | re.M).group(0)
+    block = re.search(r"^%s connected.*?(?=^\S)" % re.escape(output), text + "\nEND", re.S | re.M).group(0)
     modes = []
     pattern = re.compile(
         r"^  (\S+) \((0x[0-9a-f]+)\)\s+([\d.]+)MHz([^\n]*)\n"
@@ -37,7 +37,7 @@ def xrandr_modes():
             "hz": (2 * numerator + denominator) // (2 * denominator),
             "current": "*current" in flags,
         })
-    assert modes, "xrandr shows no modes for " + OUTPUT
+    assert modes, "xrandr shows no modes for " + output
     return modes
 
 

@@ -41,3 +41,13 @@ class Pictures:
 
     def path(self, name):
         return os.path.join(self.folder, name + ".png")
+
+
+def content_box(path, region):
+    """The box (x, y, width, height) of what is drawn within a region of a
+    picture: of the pixels that differ from the region's corners."""
+    x, y, width, height = region
+    found = run("convert", path, "-crop", f"{width}x{height}+{x}+{y}", "+repage", "-fuzz", "15%", "-trim",
+                "-format", "%X %Y %w %h", "info:").split()
+    left, top, found_width, found_height = (int(value) for value in found)
+    return x + left, y + top, found_width, found_height

@@ -1,14 +1,14 @@
 """The real program's window on a private X server: where it opens, what it
 tells the window manager, how the keyboard reaches its list, what the list
-shows, and how the program ends when the window is closed; that neither the
-toolkit's scaling variables nor its command-line options change the window;
+shows, and how the program ends when the window is closed; how it is scaled
+on a dense desktop; that the toolkit's command-line options change nothing;
 and what the program does with no display server to reach."""
 
 import os
 import re
 import unittest
 
-from pictures import Pictures, pixels_differing
+from pictures import Pictures, content_box, pixels_differing
 from programs import Program, run, wait_until, x_resources
 from window import Geometry, park_pointer, screen_size
 
@@ -61,11 +61,12 @@ class TheOpenWindow(unittest.TestCase):
         self.assertEqual(self.window.pid(), self.program.process.pid)
 
 
-def centred_client():
-    """The client area's geometry when the window is centred, with no frame."""
+def centred_client(scale=1):
+    """The client area's geometry when the window is centred, with no frame,
+    on a desktop that draws each logical pixel as scale device pixels."""
     width, height = screen_size()
-    return Geometry((width - CLIENT_SIZE[0]) // 2, (height - CLIENT_SIZE[1]) // 2, *CLIENT_SIZE,
-                    viewable=True)
+    return Geometry(scale * ((width // scale - CLIENT_SIZE[0]) // 2), scale * ((height // scale - CLIENT_SIZE[1]) // 2),
+                    scale * CLIENT_SIZE[0], scale * CLIENT_SIZE[1], viewable=True)
 
 
 def primary_output():
@@ -74,23 +75,64 @@ def primary_output():
 
 
 class TheWindowOnADenseScreen(unittest.TestCase):
-    """The layout is in pixels as they stand: a screen that says it has twice
-    the usual dots per inch changes nothing, and neither do the toolkit's own
-    scaling variables."""
+    """The layout is in the desktop's logical pixels: on a desktop that draws
+    at a device scale of 2 (Xft.dpi: 192, which the toolkit turns into a
+    device pixel ratio of 2) the window is twice as large, text, arrow and
+    button in proportion. The scale is a whole number: 1.25 stays 1, 1.5
+    becomes 2. A scale that the user or the desktop sets for the toolkit
+    applies; variables the toolkit no longer reads change nothing."""
 
-    def test_keeps_its_size_in_pixels(self):
-        with x_resources("Xft.dpi: 192\n"), Program() as program:
-            window = program.wait_for_window()
-            self.assertEqual(window.geometry(), centred_client())
+    # Where the controls draw, in the layout's pixels: the boxes that the
+    # label's text, the list's frame, text and arrow, and the button's frame
+    # and text are drawn in.
+    REGIONS = {"label text": (8, 8, 73, 17), "list frame": (86, 6, 181, 25), "list text": (91, 11, 150, 15),
+               "arrow": (248, 11, 14, 15), "button frame": (142, 38, 125, 37), "button text": (148, 44, 113, 25)}
 
-    def test_keeps_its_size_in_pixels_whatever_the_scaling_variables_say(self):
-        cases = [("QT_SCALE_FACTOR", "2"), ("QT_SCREEN_SCALE_FACTORS", "2"),
-                 ("QT_SCREEN_SCALE_FACTORS", f"{primary_output()}=2"), ("QT_AUTO_SCREEN_SCALE_FACTOR", "2"),
-                 ("QT_USE_PHYSICAL_DPI", "2"), ("QT_ENABLE_HIGHDPI_SCALING", "2")]
-        for name, value in cases:
-            with self.subTest(f"{name}={value}"), Program(env={**os.environ, name: value}) as program:
+    def test_is_scaled_as_a_whole_by_the_desktops_whole_device_scale(self):
+        for dpi, scale in ((96, 1), (120, 1), (144, 2), (192, 2)):
+            with self.subTest(f"Xft.dpi: {dpi}"), x_resources(f"Xft.dpi: {dpi}\n"), Program() as program:
                 window = program.wait_for_window()
-                self.assertEqual(window.geometry(), centred_client())
+                self.assertEqual(window.geometry(), centred_client(scale))
+                hints = window.size_hints()
+                self.assertEqual(hints.min_size, hints.max_size)
+                self.assertEqual(hints.min_size, (scale * CLIENT_SIZE[0], scale * CLIENT_SIZE[1]))
+
+    def test_draws_every_control_in_proportion_at_a_scale_of_2(self):
+        pictures = Pictures()
+        park_pointer()
+        shots = {}
+        for dpi in (96, 192):
+            with x_resources(f"Xft.dpi: {dpi}\n"), Program() as program:
+                window = program.wait_for_window()
+                wait_until(window.has_input_focus, what="the input focus")
+                shots[dpi] = pictures.path(f"window-at-{dpi}-dpi")
+                window.settled_screenshot(shots[dpi])
+        for name, region in self.REGIONS.items():
+            with self.subTest(name):
+                small = content_box(shots[96], region)
+                large = content_box(shots[192], tuple(2 * value for value in region))
+                # Text drawn at twice the size is not drawn pixel for pixel
+                # twice as large: a pixel or two either way.
+                for small_value, large_value in zip(small, large):
+                    self.assertLessEqual(abs(large_value - 2 * small_value), 3, f"{small} against {large}")
+
+    def test_applies_the_scale_set_for_the_toolkit(self):
+        cases = [("QT_SCALE_FACTOR", "2", 2, {}), ("QT_SCALE_FACTOR", "1.5", 1.5, {}),
+                 ("QT_SCREEN_SCALE_FACTORS", "2", 2, {}), ("QT_SCREEN_SCALE_FACTORS", f"{primary_output()}=2", 2, {}),
+                 ("QT_AUTO_SCREEN_SCALE_FACTOR", "2", 1, {}), ("QT_USE_PHYSICAL_DPI", "2", 1, {}),
+                 ("QT_ENABLE_HIGHDPI_SCALING", "0", 1, {"Xft.dpi": 192}),
+                 ("QT_SCALE_FACTOR_ROUNDING_POLICY", "PassThrough", 1.5, {"Xft.dpi": 144})]
+        for name, value, scale, resources in cases:
+            lines = "".join(f"{resource}: {setting}\n" for resource, setting in resources.items()) or "Xft.dpi: 96\n"
+            with self.subTest(f"{name}={value}", resources=resources), x_resources(lines), \
+                    Program(env={**os.environ, name: value}) as program:
+                window = program.wait_for_window()
+                if scale == int(scale):
+                    self.assertEqual(window.geometry(), centred_client(int(scale)))
+                else:
+                    geometry = window.geometry()
+                    self.assertEqual((geometry.width, geometry.height),
+                                     (round(scale * CLIENT_SIZE[0]), round(scale * CLIENT_SIZE[1])))
 
 
 class TheCommandLine(unittest.TestCase):
@@ -150,6 +192,8 @@ class WithoutADisplayServer(unittest.TestCase):
         ("the X platform asked for, with no DISPLAY", {"DISPLAY": None, "QT_QPA_PLATFORM": "xcb"}),
         ("Wayland asked for, with no compositor named", {"DISPLAY": None, "WAYLAND_DISPLAY": None,
                                                          "QT_QPA_PLATFORM": "wayland"}),
+        ("a platform that cannot be loaded, with no X server", {"DISPLAY": ":4242", "QT_QPA_PLATFORM": "bogus"}),
+        ("a platform that cannot be loaded, with no DISPLAY", {"DISPLAY": None, "QT_QPA_PLATFORM": "bogus"}),
     )
 
     def test_says_so_on_one_line_and_exits_with_0(self):
@@ -166,6 +210,20 @@ class WithoutADisplayServer(unittest.TestCase):
                 out, err = program.output()
                 self.assertEqual(out, "")
                 self.assertRegex(err, r"\Achange-resolution: cannot reach a display server\b[^\n]*\n\Z")
+
+
+class APlatformThatCannotBeLoaded(unittest.TestCase):
+    """A platform the toolkit has no plugin for gives way to X, where an X
+    server answers: the window opens as it does without it."""
+
+    def test_gives_way_to_x(self):
+        for platform in ("bogus", "bogus:option", "bogus;other"):
+            with self.subTest(platform), Program(env={**os.environ, "QT_QPA_PLATFORM": platform}) as program:
+                window = program.wait_for_window()
+                self.assertEqual(window.geometry(), centred_client())
+                window.close()
+                self.assertEqual(program.wait_for_exit(), 0)
+                self.assertNotIn("cannot reach", program.output()[1])
 
 
 class TheListAtStart(unittest.TestCase):
@@ -207,6 +265,18 @@ class TheListAtStart(unittest.TestCase):
         self.wait_for_list("other-mode", at_start, same=False)
         self.window.choose_line("1024x768, 32 Bits, 60 Hz")
         self.wait_for_list("mode-in-force", at_start, same=True)
+
+
+    def test_shows_its_focus_from_the_start(self):
+        wait_until(self.window.has_input_focus, what="the input focus")
+        at_start = self.pictures.path("focus-at-start")
+        self.window.settled_screenshot(at_start, LIST_BOX)
+
+        self.window.press("Tab")
+        unfocused = self.wait_for_list("focus-on-the-button", at_start, same=False)
+        self.window.press("Tab")
+        self.wait_for_list("focus-back-by-tab", at_start, same=True)
+        self.assertGreater(pixels_differing(unfocused, at_start), 0)
 
 
 class ClosingTheWindow(unittest.TestCase):

@@ -10,7 +10,7 @@ import unittest
 import package
 
 COMPLETIONS = os.path.join(package.SOURCE_DIR, "packaging", "completions")
-COMMANDS = ["list", "current", "set", "restore"]
+COMMANDS = ["list", "current", "set", "displays", "restore"]
 TOP_OPTIONS = ["--help", "-h", "--version"]
 
 
@@ -64,10 +64,12 @@ class Completion(unittest.TestCase):
             ("changeres ", COMMANDS + TOP_OPTIONS),
             ("changeres s", ["set"]),
             ("changeres --v", ["--version"]),
-            ("changeres list ", ["--plain"]),
-            ("changeres current ", []),
-            ("changeres set ", ["--test"] + self.labels),
-            ("changeres set --test ", ["--test"] + self.labels),
+            ("changeres list ", ["--plain", "--json", "--display"]),
+            ("changeres current ", ["--json", "--display"]),
+            ("changeres displays ", ["--json"]),
+            ("changeres list --display ", []),
+            ("changeres set ", ["--test", "--display"] + self.labels),
+            ("changeres set --test ", ["--test", "--display"] + self.labels),
             (f"changeres set {size}", [label for label in self.labels if label.startswith(size)]),
             ("changeres restore --", ["--output", "--mode", "--refresh"]),
         ]

@@ -21,6 +21,19 @@ MemoryDisplay::MemoryDisplay(std::vector<Mode> modes, std::optional<Mode> inForc
 {
 }
 
+std::vector<DisplayDevice> MemoryDisplay::displays()
+{
+    return displays_ ? *displays_ : DisplayBackend::displays();
+}
+
+bool MemoryDisplay::knows(const char* deviceName) const
+{
+    if (deviceName == nullptr || !displays_)
+        return true;
+    return std::any_of(displays_->begin(), displays_->end(),
+                       [deviceName](const DisplayDevice& display) { return display.name == deviceName; });
+}
+
 BOOL MemoryDisplay::enumerate(const char* deviceName, DWORD modeNum, DEVMODEA& devMode)
 {
     Call call{Call::Kind::Enumerate, std::nullopt, modeNum, 0, devMode, std::nullopt, 0};
@@ -28,9 +41,9 @@ BOOL MemoryDisplay::enumerate(const char* deviceName, DWORD modeNum, DEVMODEA& d
         call.deviceName = deviceName;
 
     const Mode* mode = nullptr;
-    if (modeNum == ENUM_CURRENT_SETTINGS)
+    if (knows(deviceName) && modeNum == ENUM_CURRENT_SETTINGS)
         mode = inForce_ ? &*inForce_ : nullptr;
-    else if (modeNum < modes_.size())
+    else if (knows(deviceName) && modeNum < modes_.size())
         mode = &modes_[modeNum];
     if (mode != nullptr) {
         write(*mode, devMode);

@@ -50,6 +50,12 @@ public:
     const char* name() const override { return "in-memory"; }
     BOOL enumerate(const char* deviceName, DWORD modeNum, DEVMODEA& devMode) override;
     LONG change(const DEVMODEA& devMode, DWORD flags) override;
+    std::vector<DisplayDevice> displays() override;
+
+    // The displays it lists; empty: the default display alone, as any
+    // backend lists it. With a list, a query for a device name that none of
+    // them has fails; every display offers the same modes.
+    void setDisplays(std::optional<std::vector<DisplayDevice>> displays) { displays_ = std::move(displays); }
 
     // Replaces the offered modes, as a display does when it is reconfigured.
     void setModes(std::vector<Mode> modes) { modes_ = std::move(modes); }
@@ -82,8 +88,11 @@ private:
     std::optional<DWORD> offeredNumberOf(const Mode& mode) const;
     // The service's id of mode number modeNum; 0 for none.
     static DWORD idOf(std::optional<DWORD> modeNum);
+    // Whether a query may name that device: any name without a list of displays.
+    bool knows(const char* deviceName) const;
 
     std::vector<Mode> modes_;
+    std::optional<std::vector<DisplayDevice>> displays_;
     std::optional<Mode> inForce_;
     std::optional<LONG> testFailure_;
     std::optional<LONG> commitFailure_;

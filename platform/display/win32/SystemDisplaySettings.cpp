@@ -103,7 +103,7 @@ bool SystemEnumDisplaySettings(const char* deviceName, std::uint32_t modeNum, Sy
     return true;
 }
 
-std::int32_t SystemChangeDisplaySettings(const SystemMode& mode, std::uint32_t flags)
+std::int32_t SystemChangeDisplaySettings(const SystemMode& mode, std::uint32_t flags, const char* displayName)
 {
     DEVMODEA record = emptyRecord();
     std::memcpy(record.dmDeviceName, mode.deviceName, sizeof record.dmDeviceName);
@@ -113,7 +113,22 @@ std::int32_t SystemChangeDisplaySettings(const SystemMode& mode, std::uint32_t f
     record.dmPelsHeight = mode.pelsHeight;
     record.dmDisplayFlags = mode.displayFlags;
     record.dmDisplayFrequency = mode.displayFrequency;
-    return ChangeDisplaySettingsA(&record, flags);
+    return ChangeDisplaySettingsExA(displayName, &record, nullptr, flags, nullptr);
+}
+
+std::vector<SystemDisplayDevice> SystemDisplayDevices()
+{
+    std::vector<SystemDisplayDevice> devices;
+    DISPLAY_DEVICEA device{};
+    device.cb = sizeof device;
+    for (DWORD number = 0; EnumDisplayDevicesA(nullptr, number, &device, 0); ++number) {
+        devices.push_back({.name = std::string(device.DeviceName, strnlen(device.DeviceName, sizeof device.DeviceName)),
+                           .attached = (device.StateFlags & DISPLAY_DEVICE_ATTACHED_TO_DESKTOP) != 0,
+                           .primary = (device.StateFlags & DISPLAY_DEVICE_PRIMARY_DEVICE) != 0});
+        device = {};
+        device.cb = sizeof device;
+    }
+    return devices;
 }
 
 } // namespace display::win32

@@ -6,6 +6,8 @@
 // compile time that our values are the operating system's.
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 namespace display::win32 {
 
@@ -27,7 +29,19 @@ inline constexpr std::uint32_t kSystemRegistrySettings = 0xFFFFFFFEu;
 // EnumDisplaySettingsA; mode is written only when the call succeeds.
 bool SystemEnumDisplaySettings(const char* deviceName, std::uint32_t modeNum, SystemMode& mode);
 
-// ChangeDisplaySettingsA on the default display; returns its DISP_CHANGE_ code.
-std::int32_t SystemChangeDisplaySettings(const SystemMode& mode, std::uint32_t flags);
+// ChangeDisplaySettingsExA on the display of that name (null: the default
+// display); returns its DISP_CHANGE_ code.
+std::int32_t SystemChangeDisplaySettings(const SystemMode& mode, std::uint32_t flags,
+                                         const char* displayName = nullptr);
+
+// What the operating system says about one display device.
+struct SystemDisplayDevice {
+    std::string name;       // as EnumDisplaySettingsA takes it, such as "\\.\DISPLAY1"
+    bool attached = false;  // part of the desktop
+    bool primary = false;   // the primary display
+};
+
+// EnumDisplayDevicesA's display devices, in its order.
+std::vector<SystemDisplayDevice> SystemDisplayDevices();
 
 } // namespace display::win32

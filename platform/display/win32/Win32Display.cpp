@@ -33,6 +33,20 @@ bool namesAMode(const DEVMODEA& devMode)
     return true;
 }
 
+// The operating system's record names no display, so a record read from a
+// named display keeps the display's number among the display devices, from 1;
+// 0 for the default display.
+DWORD displayNumberOf(const char* deviceName)
+{
+    if (deviceName == nullptr)
+        return 0;
+    const std::vector<SystemDisplayDevice> devices = SystemDisplayDevices();
+    for (std::size_t i = 0; i < devices.size(); ++i)
+        if (devices[i].name == deviceName)
+            return static_cast<DWORD>(i + 1);
+    return 0;
+}
+
 } // namespace
 
 std::unique_ptr<Win32Display> Win32Display::connect()
@@ -61,8 +75,16 @@ BOOL Win32Display::enumerate(const char* deviceName, DWORD modeNum, DEVMODEA& de
     devMode.dmDisplayFrequency = mode.displayFrequency;
     devMode.serviceModeId = 0;
     devMode.serviceMilliHz = mode.displayFrequency * 1000;
-    devMode.serviceOutputId = 0;
+    devMode.serviceOutputId = displayNumberOf(deviceName);
     return 1;
+}
+
+std::vector<DisplayDevice> Win32Display::displays()
+{
+    std::vector<DisplayDevice> displays;
+    for (SystemDisplayDevice& device : SystemDisplayDevices())
+        displays.push_back({.name = std::move(device.name), .connected = device.attached, .isDefault = device.primary});
+    return displays;
 }
 
 LONG Win32Display::change(const DEVMODEA& devMode, DWORD flags)
@@ -79,7 +101,13 @@ LONG Win32Display::change(const DEVMODEA& devMode, DWORD flags)
     mode.displayFrequency = devMode.dmDisplayFrequency;
     // A test changes nothing, whatever else its flags say; Wine's would still
     // store the mode with CDS_UPDATEREGISTRY.
-    return SystemChangeDisplaySettings(mode, (flags & CDS_TEST) != 0 ? CDS_TEST : flags);
+    const DWORD systemFlags = (flags & CDS_TEST) != 0 ? CDS_TEST : flags;
+    if (devMode.serviceOutputId == 0)
+        return SystemChangeDisplaySettings(mode, systemFlags);
+    const std::vector<SystemDisplayDevice> devices = SystemDisplayDevices();
+    if (devMode.serviceOutputId > devices.size())
+        return DISP_CHANGE_BADMODE;
+    return SystemChangeDisplaySettings(mode, systemFlags, devices[devMode.serviceOutputId - 1].name.c_str());
 }
 
 } // namespace display::win32

@@ -7,8 +7,9 @@
 namespace display::win32 {
 
 // The operating system's display-settings service. It reports whole hertz
-// only, and no mode ids of its own: records it fills carry no service id and
-// the whole rate as their exact one. It stores a mode set with
+// only, and no mode ids of its own: records it fills carry no service mode id
+// and the whole rate as their exact one; a record read from a named display
+// keeps that display's number, and is set on that display. It stores a mode set with
 // CDS_UPDATEREGISTRY itself, in the user's settings.
 class Win32Display final : public DisplayBackend {
 public:
@@ -18,6 +19,9 @@ public:
     const char* name() const override { return "Win32"; }
     BOOL enumerate(const char* deviceName, DWORD modeNum, DEVMODEA& devMode) override;
     LONG change(const DEVMODEA& devMode, DWORD flags) override;
+    // The operating system's display devices; one is connected when it is
+    // part of the desktop, and the default one is the primary display.
+    std::vector<DisplayDevice> displays() override;
 };
 
 } // namespace display::win32

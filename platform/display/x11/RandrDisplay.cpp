@@ -250,6 +250,18 @@ BOOL RandrDisplay::enumerate(const char* deviceName, DWORD modeNum, DEVMODEA& de
     return 1;
 }
 
+std::vector<DisplayDevice> RandrDisplay::displays()
+{
+    if (!session_->ready())
+        return {};
+    const RandrScreen& screen = *session_->screen;
+    const RandrOutput* defaultOutput = screen.defaultOutput();
+    std::vector<DisplayDevice> displays;
+    for (const RandrOutput& output : screen.outputs)
+        displays.push_back({.name = output.name, .connected = output.connected, .isDefault = &output == defaultOutput});
+    return displays;
+}
+
 LONG RandrDisplay::change(const DEVMODEA& devMode, DWORD flags)
 {
     Session& session = *session_;

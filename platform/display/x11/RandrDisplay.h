@@ -23,6 +23,8 @@ public:
     BOOL enumerate(const char* deviceName, DWORD modeNum, DEVMODEA& devMode) override;
     LONG change(const DEVMODEA& devMode, DWORD flags) override;
     ServiceFailure failure() const override;
+    // The screen's outputs, in the server's order.
+    std::vector<DisplayDevice> displays() override;
 
     // What this connection has cost so far.
     XcbTraffic traffic() const;

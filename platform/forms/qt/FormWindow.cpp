@@ -49,7 +49,8 @@ TForm::Window::Window(const FormProperties& properties)
     setObjectName(properties.Name);
     setWindowTitle(ToQString(properties.Caption));
 
-    // Sizes are pixels as they stand: Scaled forms are not scaled by this layer.
+    // Sizes are the desktop's logical pixels as they stand: Scaled forms are
+    // not scaled by the font's dots per inch in this layer.
     if (properties.BorderStyle == TBorderStyle::bsSizeable)
         resize(properties.ClientWidth, properties.ClientHeight);
     else
@@ -76,6 +77,10 @@ void TForm::Window::showAsPlaced()
         centreOnPrimaryScreen();
     awaitingFrame_ = centring;
     show();
+    // The toolkit draws the focus only once the keyboard has moved it, and
+    // forgets that as it shows a window; the framework shows where the
+    // keyboard's input goes from the start.
+    setAttribute(Qt::WA_KeyboardFocusChange);
     centreOnceFramed();
     raise();
     activateWindow();

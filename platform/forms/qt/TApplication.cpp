@@ -3,6 +3,7 @@
 #include "platform/forms/TApplication.h"
 
 #include "platform/forms/TForm.h"
+#include "platform/forms/qt/AccessibleForm.h"
 #include "platform/forms/qt/DropDownListStyle.h"
 #include "platform/forms/qt/FormWindow.h"
 #include "platform/forms/qt/TextConversion.h"
@@ -25,21 +26,25 @@ struct TApplication::Toolkit {
         // window does: an error box may be the last window open.
         QApplication::setQuitOnLastWindowClosed(false);
         QApplication::setStyle(new forms::qt::DropDownListStyle);
+        forms::qt::InstallAccessibleForms();
     }
 
-    // Forms are laid out in pixels as they stand, whatever the screen's dots
-    // per inch, so the toolkit must not scale them. It reads these settings
-    // once, as it starts: hence a member before the application's. A scale
-    // factor set by hand applies even with scaling turned off, so those go.
-    struct UnscaledLayout {
-        UnscaledLayout()
+    // Forms are laid out in pixels as they stand, whatever the font's dots
+    // per inch: the font is set in pixels. On a desktop that draws at a
+    // device scale (Xft.dpi 192, a Wayland output scale of 2) the window is
+    // scaled as a whole, as a program that declares no awareness of dots per
+    // inch is: the layout's pixels are the desktop's logical pixels. The
+    // scale is rounded to a whole number, so that each of the layout's
+    // pixels is a square of whole device pixels and lines one pixel wide stay
+    // sharp. The toolkit reads this once, as it starts: hence a member
+    // before the application's. A scale the user sets (QT_SCALE_FACTOR, or a
+    // rounding of their own) is theirs, and applies.
+    struct WholeDeviceScale {
+        WholeDeviceScale()
         {
-            qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
-            for (const char* setting : {"QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS", "QT_AUTO_SCREEN_SCALE_FACTOR",
-                                        "QT_USE_PHYSICAL_DPI", "QT_SCALE_FACTOR_ROUNDING_POLICY"})
-                qunsetenv(setting);
+            QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::Round);
         }
-    } unscaledLayout;
+    } wholeDeviceScale;
 
     QApplication application;
     QEventLoop* messageLoop = nullptr;  // the loop that Run is in, if any

@@ -2,6 +2,7 @@
 
 #include "platform/forms/ControlFactory.h"
 #include "platform/forms/TApplication.h"
+#include "platform/forms/TLabel.h"
 #include "platform/forms/qt/ControlNative.h"
 #include "platform/forms/qt/FormWindow.h"
 #include "platform/forms/qt/TextConversion.h"
@@ -57,6 +58,10 @@ TForm::TForm(TComponent* owner, const FormLayout& layout)
         if (row.TabOrder >= 0)
             tabStops.emplace_back(row.TabOrder, control.native().widget.data());
     }
+    // A label may name a control that comes after it in the layout.
+    for (const ControlProperties& row : layout.Controls)
+        if (row.Class == ControlClass::TLabel && row.FocusControl != nullptr)
+            find<TLabel>(row.Name)->SetFocusControl(find<TControl>(row.FocusControl));
     applyTabOrder(std::move(tabStops));
 }
 

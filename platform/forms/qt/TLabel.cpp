@@ -40,6 +40,14 @@ void TLabel::SetCaption(const AnsiString& caption)
     NativeWidget<QLabel>(*this).setText(ToQString(caption));
 }
 
+void TLabel::SetFocusControl(TControl* control)
+{
+    focusControl_ = control;
+    // The toolkit's label names its buddy to assistive technologies, as the
+    // relations labelled-by and label-for.
+    NativeWidget<QLabel>(*this).setBuddy(control != nullptr ? control->native().widget.data() : nullptr);
+}
+
 TAlignment TLabel::Alignment() const
 {
     const Qt::Alignment horizontal = NativeWidget<QLabel>(*this).alignment() & Qt::AlignHorizontal_Mask;

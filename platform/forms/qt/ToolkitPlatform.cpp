@@ -1,5 +1,12 @@
 #include "platform/forms/qt/ToolkitPlatform.h"
 
+#include <QDir>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QLibraryInfo>
+#include <QPluginLoader>
+#include <QStringList>
+
 #include <xcb/xcb.h>
 
 #include <cstdlib>
@@ -14,11 +21,15 @@ bool isSet(const char* value)
     return value != nullptr && *value != '\0';
 }
 
-bool canShowWindowsOn(std::string_view platform, const PlatformEnvironment& environment,
+// A platform's options follow its name after a colon, as in "xcb:nograb".
+std::string_view nameOf(std::string_view platform)
+{
+    return platform.substr(0, platform.find(':'));
+}
+
+bool canShowWindowsOn(std::string_view name, const PlatformEnvironment& environment,
                       const std::function<bool(const char*)>& xServerAnswers)
 {
-    // A platform's options follow its name after a colon, as in "xcb:nograb".
-    const std::string_view name = platform.substr(0, platform.find(':'));
     if (name == "xcb")
         return isSet(environment.display) && xServerAnswers(environment.display);
     if (name.starts_with("wayland"))
@@ -26,28 +37,54 @@ bool canShowWindowsOn(std::string_view platform, const PlatformEnvironment& envi
     return true;
 }
 
+QStringList platformPluginFolders()
+{
+    QStringList folders;
+    const QString own = qEnvironmentVariable("QT_QPA_PLATFORM_PLUGIN_PATH");
+    if (!own.isEmpty())
+        folders << own;
+    for (const QString& path : qEnvironmentVariable("QT_PLUGIN_PATH").split(QDir::listSeparator(), Qt::SkipEmptyParts))
+        folders << path + QStringLiteral("/platforms");
+    folders << QLibraryInfo::path(QLibraryInfo::PluginsPath) + QStringLiteral("/platforms");
+    return folders;
+}
+
 } // namespace
 
-bool CanShowWindows(const PlatformEnvironment& environment,
-                    const std::function<bool(const char* display)>& xServerAnswers)
+PlatformChoice ChoosePlatform(const PlatformEnvironment& environment,
+                              const std::function<bool(const char* display)>& xServerAnswers,
+                              const std::function<bool(std::string_view name)>& pluginInstalled)
 {
     // The toolkit tries the platforms that QT_QPA_PLATFORM lists, separated by
-    // semicolons; without it, Wayland when a Wayland session or compositor is
-    // named, then X.
+    // semicolons, passing over those it cannot load; without it, Wayland when
+    // a Wayland session or compositor is named, then X.
     std::string_view platforms = isSet(environment.platform) ? environment.platform : "";
     if (platforms.empty()) {
-        const bool wayland = isSet(environment.waylandDisplay) || isSet(environment.waylandSocket) ||
-                             (environment.sessionType != nullptr && std::string_view(environment.sessionType) == "wayland");
+        const bool wayland =
+            isSet(environment.waylandDisplay) || isSet(environment.waylandSocket) ||
+            (environment.sessionType != nullptr && std::string_view(environment.sessionType) == "wayland");
         platforms = wayland ? "wayland;xcb" : "xcb";
     }
+    bool anyLoadable = false;
+    bool xTried = false;
     while (true) {
         const std::size_t end = platforms.find(';');
-        if (canShowWindowsOn(platforms.substr(0, end), environment, xServerAnswers))
-            return true;
+        const std::string_view name = nameOf(platforms.substr(0, end));
+        if (pluginInstalled(name)) {
+            anyLoadable = true;
+            xTried = xTried || name == "xcb";
+            if (canShowWindowsOn(name, environment, xServerAnswers))
+                return PlatformChoice::AsAsked;
+        }
         if (end == std::string_view::npos)
-            return false;
+            break;
         platforms.remove_prefix(end + 1);
     }
+    // Where the toolkit could load none of the platforms asked for, it would
+    // end the process; X, if it is there, does instead.
+    if (!anyLoadable && !xTried && pluginInstalled("xcb") && canShowWindowsOn("xcb", environment, xServerAnswers))
+        return PlatformChoice::X;
+    return PlatformChoice::NoPlatform;
 }
 
 bool CanShowWindows()
@@ -59,7 +96,12 @@ bool CanShowWindows()
         .waylandSocket = std::getenv("WAYLAND_SOCKET"),
         .sessionType = std::getenv("XDG_SESSION_TYPE"),
     };
-    return CanShowWindows(environment, XServerAnswers);
+    switch (ChoosePlatform(environment, XServerAnswers, PlatformPluginInstalled)) {
+    case PlatformChoice::AsAsked: return true;
+    case PlatformChoice::X: qputenv("QT_QPA_PLATFORM", "xcb"); return true;
+    case PlatformChoice::NoPlatform: break;
+    }
+    return false;
 }
 
 bool XServerAnswers(const char* display)
@@ -69,6 +111,29 @@ bool XServerAnswers(const char* display)
     // A connection that failed is still an object to free.
     xcb_disconnect(connection);
     return answered;
+}
+
+bool PlatformPluginInstalled(std::string_view name)
+{
+    const QString wanted = QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
+    const auto hasKey = [&wanted](const QString& path) {
+        // The plugin's keys are read from its file, without loading it.
+        const QJsonObject metaData = QPluginLoader(path).metaData().value(QStringLiteral("MetaData")).toObject();
+        for (const QJsonValue key : metaData.value(QStringLiteral("Keys")).toArray())
+            if (key.toString().compare(wanted, Qt::CaseInsensitive) == 0)
+                return true;
+        return false;
+    };
+    for (const QString& folder : platformPluginFolders()) {
+        const QDir dir(folder);
+        const QStringList files = dir.entryList(QDir::Files);
+        // A plugin's file is mostly named after its key: those are read first.
+        for (const bool named : {true, false})
+            for (const QString& file : files)
+                if (file.contains(wanted, Qt::CaseInsensitive) == named && hasKey(dir.filePath(file)))
+                    return true;
+    }
+    return false;
 }
 
 } // namespace forms::qt

@@ -4,29 +4,45 @@
 // toolkit starts: the toolkit ends the process when it finds none.
 
 #include <functional>
+#include <string_view>
 
 namespace forms::qt {
 
 // The environment variables by which the toolkit picks its platform; null
 // for a variable that is not set.
 struct PlatformEnvironment {
-    const char* platform = nullptr;        // QT_QPA_PLATFORM
-    const char* display = nullptr;         // DISPLAY
-    const char* waylandDisplay = nullptr;  // WAYLAND_DISPLAY
-    const char* waylandSocket = nullptr;   // WAYLAND_SOCKET
-    const char* sessionType = nullptr;     // XDG_SESSION_TYPE
+    const char* platform = nullptr;       // QT_QPA_PLATFORM
+    const char* display = nullptr;        // DISPLAY
+    const char* waylandDisplay = nullptr; // WAYLAND_DISPLAY
+    const char* waylandSocket = nullptr;  // WAYLAND_SOCKET
+    const char* sessionType = nullptr;    // XDG_SESSION_TYPE
+};
+
+enum class PlatformChoice {
+    AsAsked,    // one of the platforms the toolkit would try can show a window
+    X,          // none of those can be loaded, but X can show one
+    NoPlatform, // no window can be shown
 };
 
 // Whether one of the platforms the toolkit would try, in its order, can show
-// a window: an X server must answer xServerAnswers(display); a named Wayland
-// compositor, and any platform that needs no server, are left to the toolkit.
-bool CanShowWindows(const PlatformEnvironment& environment,
-                    const std::function<bool(const char* display)>& xServerAnswers);
+// a window: its plugin must be installed (pluginInstalled(name)), an X server
+// must answer xServerAnswers(display), and a named Wayland compositor, like
+// any platform that needs no server, is left to the toolkit. When the
+// platforms asked for cannot be loaded at all, X is the way out.
+PlatformChoice ChoosePlatform(const PlatformEnvironment& environment,
+                              const std::function<bool(const char* display)>& xServerAnswers,
+                              const std::function<bool(std::string_view name)>& pluginInstalled);
 
-// The same for this process's environment, connecting to the X server to see.
+// The same for this process's environment, connecting to the X server and
+// reading the toolkit's plugin folders to see; on X, this process's
+// QT_QPA_PLATFORM is set to it. False when no window can be shown.
 bool CanShowWindows();
 
 // Whether the X server that display names accepts a connection.
 bool XServerAnswers(const char* display);
+
+// Whether a platform plugin of that name is in one of the toolkit's plugin
+// folders (QT_PLUGIN_PATH's and its own, QT_QPA_PLATFORM_PLUGIN_PATH).
+bool PlatformPluginInstalled(std::string_view name);
 
 } // namespace forms::qt

@@ -6,6 +6,8 @@
 #include "platform/forms/TButton.h"
 #include "platform/forms/TComboBox.h"
 #include "platform/forms/TForm.h"
+#include "platform/forms/TLabel.h"
+#include "platform/forms/qt/FormFont.h"
 
 #include <gtest/gtest.h>
 
@@ -162,6 +164,35 @@ TEST(FormControls, ALayoutAskingForASortedListIsRefused)
     EXPECT_EQ(TopLevelWindow("TestForm"), nullptr) << "the window went with the failed form";
 }
 
+TEST(FormControls, ALabelNamesTheControlItLabelsWhereverThatComesInTheLayout)
+{
+    const FormLayout layout = {
+        .Form = properties(200, 100),
+        .Controls = {{.Class = ControlClass::TLabel, .Name = "Named", .Left = 0, .Top = 0, .Width = 50, .Height = 20,
+                      .Caption = "List", .FocusControl = "List"},
+                     {.Class = ControlClass::TLabel, .Name = "Unnamed", .Left = 0, .Top = 20, .Width = 50,
+                      .Height = 20, .Caption = "Nothing"},
+                     {.Class = ControlClass::TComboBox, .Name = "List", .Left = 60, .Top = 0, .Width = 50,
+                      .Height = 20, .TabOrder = 0}},
+    };
+    TForm form(nullptr, layout);
+
+    EXPECT_EQ(form.find<TLabel>("Named")->FocusControl(), form.find<TComboBox>("List"));
+    EXPECT_EQ(form.find<TLabel>("Unnamed")->FocusControl(), nullptr);
+}
+
+TEST(FormControls, ALabelNamingNoControlOfTheLayoutIsRefused)
+{
+    const FormLayout layout = {
+        .Form = properties(200, 100),
+        .Controls = {{.Class = ControlClass::TLabel, .Name = "Label", .Left = 0, .Top = 0, .Width = 50, .Height = 20,
+                      .Caption = "List", .FocusControl = "Missing"}},
+    };
+
+    EXPECT_THROW(TForm(nullptr, layout), Exception);
+    EXPECT_EQ(TopLevelWindow("TestForm"), nullptr) << "the window went with the failed form";
+}
+
 QFontInfo fontOfAFormWithFace(const char* face)
 {
     TForm form(nullptr, {.Form = properties(100, 50, TPosition::poDesigned, face), .Controls = {}});
@@ -190,5 +221,40 @@ TEST(FormFont, IsTheSystemsSansSerifFaceAtTheSamePixelHeightWhenTheNamedOneIsMis
     EXPECT_EQ(used.family(), QFontInfo(QFont("sans-serif")).family());
     EXPECT_EQ(used.pixelSize(), 11);
 }
+
+TEST(FormFont, IsTheNarrowStandInForAClassicFaceThatIsMissing)
+{
+    if (QFontDatabase::families().contains("MS Sans Serif", Qt::CaseInsensitive))
+        GTEST_SKIP() << "MS Sans Serif itself is installed";
+
+    const QFontInfo used = fontOfAFormWithFace("MS Sans Serif");
+
+    EXPECT_EQ(used.family(), "Liberation Sans") << "the stand-in is installed with the program";
+    EXPECT_EQ(used.pixelSize(), 11);
+}
+
+struct FacesCase {
+    const char* what;
+    const char* name;
+    QStringList faces;
+};
+
+class FormFontFaces : public testing::TestWithParam<FacesCase> {};
+
+TEST_P(FormFontFaces, AreTheNamedOneTheStandInForAClassicFaceAndTheSystemsSansSerif)
+{
+    EXPECT_EQ(forms::qt::FormFontFaces(GetParam().name), GetParam().faces);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, FormFontFaces,
+    testing::Values(FacesCase{"ms_sans_serif", "MS Sans Serif", {"MS Sans Serif", "Liberation Sans", "sans-serif"}},
+                    FacesCase{"any_case", "ms sans serif", {"ms sans serif", "Liberation Sans", "sans-serif"}},
+                    FacesCase{"shell_dialog_face", "MS Shell Dlg 2", {"MS Shell Dlg 2", "Liberation Sans", "sans-serif"}},
+                    FacesCase{"tahoma", "Tahoma", {"Tahoma", "Liberation Sans", "sans-serif"}},
+                    FacesCase{"other_face", "DejaVu Serif", {"DejaVu Serif", "sans-serif"}},
+                    FacesCase{"like_a_classic_face_but_longer", "MS Sans Serif Bold", {"MS Sans Serif Bold", "sans-serif"}},
+                    FacesCase{"empty_name", "", {"sans-serif"}}, FacesCase{"no_name", nullptr, {"sans-serif"}}),
+    [](const testing::TestParamInfo<FacesCase>& info) { return info.param.what; });
 
 } // namespace

@@ -8,12 +8,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QFontDatabase>
 #include <QFontInfo>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
@@ -152,9 +154,10 @@ TEST_F(MainWindow, DrawsOnTheButtonFaceColourWithTheFormsFontInEveryControl)
     EXPECT_TRUE(window->autoFillBackground());
     EXPECT_EQ(window->palette().color(QPalette::Window), window->palette().color(QPalette::Button));
 
+    // The narrow stand-in is installed with the program.
     const QString family = QFontDatabase::families().contains("MS Sans Serif", Qt::CaseInsensitive)
                                ? QString("MS Sans Serif")
-                               : QFontInfo(QFont("sans-serif")).family();
+                               : QString("Liberation Sans");
     for (const QWidget* widget : {window, static_cast<QWidget*>(widgetNamed<QLabel>("Label1")),
                                   static_cast<QWidget*>(widgetNamed<QComboBox>("ComboBox1")),
                                   static_cast<QWidget*>(widgetNamed<QPushButton>("Button1"))}) {
@@ -184,6 +187,40 @@ TEST_F(MainWindow, OpensWithTheListFocusedAndTabMovesBetweenListAndButton)
     pressKey(Qt::Key_Tab);
     EXPECT_EQ(QApplication::focusWidget(), comboBox) << "the label takes no focus";
     EXPECT_EQ(widgetNamed<QLabel>("Label1")->focusPolicy(), Qt::NoFocus);
+}
+
+TEST_F(MainWindow, ReadsAsAFrameWhoseListIsLabelledByTheLabel)
+{
+    auto* label = widgetNamed<QLabel>("Label1");
+    auto* comboBox = widgetNamed<QComboBox>("ComboBox1");
+    ASSERT_TRUE(label && comboBox);
+    EXPECT_EQ(label->buddy(), comboBox);
+    EXPECT_EQ(form->Label1->FocusControl(), form->ComboBox1);
+
+    QAccessibleInterface* frame = QAccessible::queryAccessibleInterface(window);
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->role(), QAccessible::Window);
+    EXPECT_EQ(frame->text(QAccessible::Name), "Change Resolution");
+    QAccessibleInterface* list = QAccessible::queryAccessibleInterface(comboBox);
+    ASSERT_NE(list, nullptr);
+    const auto labels = list->relations(QAccessible::Label);
+    ASSERT_EQ(labels.size(), 1);
+    EXPECT_EQ(labels.front().first->object(), label);
+}
+
+TEST_F(MainWindow, DrawsTheListsFocusFromTheStartAsAfterTabbingToIt)
+{
+    auto* comboBox = widgetNamed<QComboBox>("ComboBox1");
+    open();
+    EXPECT_TRUE(window->testAttribute(Qt::WA_KeyboardFocusChange)) << "the focus shows before any key";
+    const QImage atStart = comboBox->grab().toImage();
+
+    pressKey(Qt::Key_Tab);
+    const QImage unfocused = comboBox->grab().toImage();
+    pressKey(Qt::Key_Tab);
+
+    EXPECT_NE(unfocused, atStart) << "the focus is drawn";
+    EXPECT_EQ(comboBox->grab().toImage(), atStart);
 }
 
 TEST_F(MainWindow, IsCentredOnThePrimaryScreenOnItsFirstShowingOnly)
