@@ -67,18 +67,16 @@ std::string quoted(std::string_view text)
         if (byte == '"' || byte == '\\') {
             shown += '\\';
             shown += text[i++];
-        } else if (byte < 0x20 || byte == 0x7F) {
-            appendEscaped(shown, byte);
-            ++i;
-        } else if (byte < 0x80) {
+        } else if (byte >= 0x20 && byte < 0x7F) {
             shown += text[i++];
-        } else if (const std::size_t length = utf8SequenceLength(text.substr(i));
+        } else if (const std::size_t length = byte >= 0x80 ? utf8SequenceLength(text.substr(i)) : 0;
                    length != 0 && !isC1Control(text.substr(i, length))) {
             shown += text.substr(i, length);
             i += length;
         } else {
-            // Each byte on its own, so that a broken sequence cannot swallow
-            // the quote or a following character.
+            // A control character, DEL, or a byte of a sequence that is broken
+            // or a C1 control: each byte on its own, so that a broken sequence
+            // cannot swallow the quote or a following character.
             appendEscaped(shown, byte);
             ++i;
         }

@@ -118,7 +118,7 @@ TEST_F(GnomeSession, AnEqualPairOfLabelsSetsTheFirstWhicheverLineIsPicked)
     for (const std::size_t picked : { std::size_t { 2 }, std::size_t { 3 } }) {
         SCOPED_TRACE(picked);
         const AnsiString label = FormatModeLabel(listed[picked]);
-        const ModeChangeResult result = ChangeToLabelledMode([&label] { return label; });
+        const ModeChangeResult result = ChangeToLabelledMode([&label]() -> const AnsiString& { return label; });
         EXPECT_EQ(result.outcome, ModeChangeResult::Outcome::Committed);
         EXPECT_EQ(result.code, DISP_CHANGE_SUCCESSFUL);
         EXPECT_EQ(CurrentIdOf(kDefault), "1024x768@59.940");
