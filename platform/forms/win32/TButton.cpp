@@ -6,8 +6,8 @@
 
 using forms::win32::CreateChildWindow;
 
-// Not the default button: Enter presses it only while it has the focus, as
-// in any dialog, and Escape never does.
+// Neither a default nor a cancel button: Enter and Escape do not press it;
+// Space does while it has the focus.
 TButton::TButton(TForm* form)
     : TControl(form, std::make_unique<Native>(CreateChildWindow(form, "BUTTON", BS_PUSHBUTTON)))
 {
