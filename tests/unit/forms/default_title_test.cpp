@@ -48,7 +48,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ApplicationTitle, IsTheDefaultTitleOfTheRunningExecutable)
 {
-    EXPECT_EQ(Application->Title(), "forms_unit_tests");
+    EXPECT_EQ(Application->Title(), "forms_core_tests");
 }
 
 } // namespace

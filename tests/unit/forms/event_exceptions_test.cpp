@@ -1,6 +1,6 @@
 // What becomes of an exception that an event handler raises: it ends that
 // event only, and goes to the application's exception handling.
-#include "ButtonForm.h"
+#include "EventExceptions.h"
 
 #include "platform/forms/TApplication.h"
 #include "platform/forms/TButton.h"
@@ -8,39 +8,11 @@
 
 #include <gtest/gtest.h>
 
-#include <QTimer>
-
 #include <functional>
 #include <stdexcept>
 #include <vector>
 
 namespace {
-
-struct Report {
-    TObject* sender;
-    AnsiString message;
-    bool outOfResources;
-};
-
-class EventExceptions : public testing::Test {
-protected:
-    void SetUp() override
-    {
-        ASSERT_EQ(Application->MainForm(), nullptr) << "a form of an earlier test is still alive";
-        Application->CreateForm(ButtonForm1);
-        Application->OnException = [this](TObject* sender, const Exception& e) {
-            reports.push_back({sender, e.Message(), dynamic_cast<const EOutOfResources*>(&e) != nullptr});
-        };
-    }
-    void TearDown() override
-    {
-        Application->OnException = nullptr;
-        delete ButtonForm1;
-        ButtonForm1 = nullptr;
-    }
-
-    std::vector<Report> reports;
-};
 
 struct RaisedCase {
     const char* name;
@@ -78,29 +50,6 @@ INSTANTIATE_TEST_SUITE_P(
                     RaisedCase{"standard_exception", [] { throw std::runtime_error("not ours"); }, true, "", false},
                     RaisedCase{"any_value", [] { throw 42; }, true, "", false}),
     [](const testing::TestParamInfo<RaisedCase>& info) { return info.param.name; });
-
-TEST_F(EventExceptions, TheMessageLoopGoesOnAfterAHandlerRaises)
-{
-    ButtonForm1->raise = [] { throw Exception("First"); };
-    QTimer::singleShot(0, [] { ButtonForm1->Button1->Click(); });
-    QTimer::singleShot(0, [] {
-        ButtonForm1->raise = [] { throw EAbort(""); };
-        ButtonForm1->Button1->Click();
-    });
-    QTimer::singleShot(0, [] {
-        ButtonForm1->raise = [] { throw Exception("Third"); };
-        ButtonForm1->Button1->Click();
-    });
-    QTimer::singleShot(0, [] { ButtonForm1->Close(); });
-
-    Application->Run();
-
-    EXPECT_EQ(ButtonForm1->senders.size(), 3u);
-    ASSERT_EQ(reports.size(), 2u);
-    EXPECT_EQ(reports[0].message, "First");
-    EXPECT_EQ(reports[1].message, "Third");
-    EXPECT_FALSE(ButtonForm1->Visible());
-}
 
 TEST_F(EventExceptions, AnOnExceptionThatRaisesStillEndsOnlyTheEvent)
 {
