@@ -2,6 +2,7 @@
 
 #include "platform/forms/ControlFactory.h"
 #include "platform/forms/TApplication.h"
+#include "platform/forms/TLabel.h"
 #include "platform/forms/win32/ControlNative.h"
 #include "platform/forms/win32/FormWindow.h"
 
@@ -68,6 +69,10 @@ TForm::TForm(TComponent* owner, const FormLayout& layout)
             tabStops.emplace_back(row.TabOrder, control.native().handle);
     }
     applyTabOrder(*window_, std::move(tabStops));
+    // A label may name a control that comes after it in the layout.
+    for (const ControlProperties& row : layout.Controls)
+        if (row.Class == ControlClass::TLabel && row.FocusControl != nullptr)
+            find<TLabel>(row.Name)->SetFocusControl(find<TControl>(row.FocusControl));
 }
 
 TForm::~TForm()

@@ -51,3 +51,17 @@ void TLabel::SetAlignment(TAlignment alignment)
     SetWindowLongPtrA(window, GWL_STYLE, static_cast<LONG_PTR>((style & ~kAlignmentBits) | alignmentStyle(alignment)));
     InvalidateRect(window, nullptr, TRUE);
 }
+
+// Screen readers name a control by the static text just before it in the
+// window order, as the dialog manager finds a label's control: the label goes
+// there. Labels take no focus, so the order of the tab stops stays as it was.
+void TLabel::SetFocusControl(TControl* control)
+{
+    if (control == nullptr)
+        return;
+    const HWND label = native().handle;
+    const HWND before = GetWindow(control->native().handle, GW_HWNDPREV);
+    if (before == label)
+        return;
+    SetWindowPos(label, before != nullptr ? before : HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+}

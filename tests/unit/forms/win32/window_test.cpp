@@ -89,6 +89,7 @@ TEST_F(MainWindow, MakesTheLabelARightAlignedStaticTheListAnUnsortedDropDownList
     EXPECT_EQ(form->ComboBox1->ItemHeight(), 13);
     EXPECT_EQ(TextOf(button), "Change");
     EXPECT_EQ(StyleOf(button) & BS_TYPEMASK, static_cast<DWORD>(BS_PUSHBUTTON)) << "not the default button";
+    EXPECT_EQ(GetWindow(list, GW_HWNDPREV), label) << "a screen reader names the list by the text just before it";
 }
 
 TEST_F(MainWindow, PlacesEveryControlInPixelsAsTheLayoutHasThem)
