@@ -1,5 +1,5 @@
-#include "platform/forms/TApplication.h"
 #include "platform/forms/WinMain.h"
+#include "platform/forms/TApplication.h"
 #include "ui/Unit1.h"
 
 int WinMain(void*, void*, char*, int)

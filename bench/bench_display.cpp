@@ -22,7 +22,6 @@
 
 using namespace display::x11;
 
-
 extern char** environ;
 
 namespace {
@@ -173,11 +172,13 @@ int main(int argc, char** argv)
         // one and truncates it, so many sets would shrink it until the server
         // refused it; each run of sets starts from 96 dpi.
         runQuietly({"xrandr", "--dpi", "96"});
+        // clang-format off
         printRow(("xrandr --output " + output + " --mode 800x600, and back").c_str(), measure(20, [&] {
                      runQuietly({"xrandr", "--output", output, "--mode", modeId(target)});
                      runQuietly({"xrandr", "--output", output, "--mode", modeId(inForce)});
                  }),
                  nullptr);
+        // clang-format on
         const std::string self = argv[0];
         const std::string changeres = self.substr(0, self.find_last_of('/') + 1) + "changeres";
         const auto list = [&] { runQuietly({changeres, "list"}); };

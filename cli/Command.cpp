@@ -29,7 +29,8 @@ std::optional<int> Command::needDisplay()
     using display::ServiceFailure;
     switch (display::LastServiceFailure()) {
     case ServiceFailure::None: return std::nullopt;
-    case ServiceFailure::NoServer: return problem(ChangeresNoDisplay, "cannot reach the display server (is DISPLAY set?)");
+    case ServiceFailure::NoServer:
+        return problem(ChangeresNoDisplay, "cannot reach the display server (is DISPLAY set?)");
     case ServiceFailure::ServerGone: return problem(ChangeresNoDisplay, "the display server went away");
     case ServiceFailure::NoModeSetting:
         return problem(ChangeresNoModeSetting, "the display server offers no mode setting");

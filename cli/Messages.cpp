@@ -15,7 +15,7 @@ std::size_t utf8SequenceLength(std::string_view text)
     const auto at = [text](std::size_t i) { return static_cast<unsigned char>(text[i]); };
     const unsigned char lead = at(0);
     std::size_t length = 0;
-    unsigned char low = 0x80;  // the range of the second byte; the later ones are always 0x80-0xBF
+    unsigned char low = 0x80; // the range of the second byte; the later ones are always 0x80-0xBF
     unsigned char high = 0xBF;
     if (lead >= 0xC2 && lead <= 0xDF) {
         length = 2;

@@ -50,10 +50,10 @@ int Restore(Command& command, const std::vector<std::string>& arguments)
             if (const std::optional<int> status = command.needDisplay())
                 return *status;
             if (!anyMode)
-                return command.problem(ChangeresNoSuchMode, "there is no output " + quoted(*output) +
-                                                                " with modes; nothing was changed");
-            return command.problem(ChangeresNoSuchMode, "the output " + quoted(*output) + " no longer offers " +
-                                                            mode + "; nothing was changed");
+                return command.problem(ChangeresNoSuchMode,
+                                       "there is no output " + quoted(*output) + " with modes; nothing was changed");
+            return command.problem(ChangeresNoSuchMode, "the output " + quoted(*output) + " no longer offers " + mode +
+                                                            "; nothing was changed");
         }
         anyMode = true;
         if (record.dmPelsWidth == wanted->width && record.dmPelsHeight == wanted->height &&

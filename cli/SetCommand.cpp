@@ -38,10 +38,9 @@ int Set(Command& command, const std::vector<std::string>& arguments)
     if (const std::optional<int> status = NeedNamedDisplay(command, options))
         return *status;
 
-    const ModeChangeResult result = ChangeToLabelledMode([&label] { return label; },
-                                                         testOnly ? ModeChangeAction::TestOnly
-                                                                  : ModeChangeAction::TestThenCommit,
-                                                         options.deviceName());
+    const ModeChangeResult result = ChangeToLabelledMode(
+        [&label] { return label; }, testOnly ? ModeChangeAction::TestOnly : ModeChangeAction::TestThenCommit,
+        options.deviceName());
     const bool done = result.outcome == ModeChangeResult::Outcome::Tested ||
                       (result.outcome == ModeChangeResult::Outcome::Committed && result.code == DISP_CHANGE_SUCCESSFUL);
     if (!done) {
@@ -60,18 +59,16 @@ int Set(Command& command, const std::vector<std::string>& arguments)
     case ModeChangeResult::Outcome::Refused:
         return command.problem(ChangeresRefused, "the display refused the mode " + quoted(label) + " (" +
                                                      codeName(result.code) + "); nothing was changed");
-    case ModeChangeResult::Outcome::Tested:
-        return ChangeresDone;
-    case ModeChangeResult::Outcome::Committed:
-        break;
+    case ModeChangeResult::Outcome::Tested: return ChangeresDone;
+    case ModeChangeResult::Outcome::Committed: break;
     }
     if (result.code == DISP_CHANGE_SUCCESSFUL)
         return ChangeresDone;
     if (result.code == DISP_CHANGE_NOTUPDATED)
         return command.problem(ChangeresNotStored,
                                "the mode " + quoted(label) + " was set, but could not be stored for the next login");
-    return command.problem(ChangeresNotSet, "the mode " + quoted(label) + " could not be set (" +
-                                                codeName(result.code) + ")");
+    return command.problem(ChangeresNotSet,
+                           "the mode " + quoted(label) + " could not be set (" + codeName(result.code) + ")");
 }
 
 } // namespace changeres

@@ -8,6 +8,8 @@ namespace {
 
 static_assert(display::kServerAnswerLimit == std::chrono::seconds(5), "the help and the man page tell 5 s");
 
+// The help as it is printed, a line of text to a line of code.
+// clang-format off
 const std::string_view kUsageHead =
     "Usage: changeres COMMAND [ARGUMENTS]\n"
     "Lists, shows and sets the display modes of the default display, or of the\n"
@@ -56,6 +58,7 @@ const std::string_view kUsageTail =
     "nothing was changed unless a set was under way, which the server may have\n"
     "carried out in part. Each answer of the display server is waited for 5 s at\n"
     "most; one held by another client for less is waited out.\n";
+// clang-format on
 
 } // namespace
 

@@ -11,10 +11,10 @@ inline constexpr DWORD kModeChangeFields = DM_BITSPERPEL | DM_PELSWIDTH | DM_PEL
 // How a change to a labelled mode ended.
 struct ModeChangeResult {
     enum class Outcome {
-        NoSuchMode,  // no mode has the label; nothing was tested
-        Refused,     // the test refused the mode; code holds its answer
-        Tested,      // the test accepted the mode and nothing more was asked
-        Committed,   // the mode was set; code holds the committing call's answer
+        NoSuchMode, // no mode has the label; nothing was tested
+        Refused,    // the test refused the mode; code holds its answer
+        Tested,     // the test accepted the mode and nothing more was asked
+        Committed,  // the mode was set; code holds the committing call's answer
     };
     Outcome outcome;
     LONG code = DISP_CHANGE_SUCCESSFUL;

@@ -11,6 +11,6 @@ AnsiString asSigned(DWORD field)
 
 AnsiString FormatModeLabel(const DEVMODEA& record)
 {
-    return asSigned(record.dmPelsWidth) + "x" + asSigned(record.dmPelsHeight) + ", " +
-           asSigned(record.dmBitsPerPel) + " Bits, " + asSigned(record.dmDisplayFrequency) + " Hz";
+    return asSigned(record.dmPelsWidth) + "x" + asSigned(record.dmPelsHeight) + ", " + asSigned(record.dmBitsPerPel) +
+           " Bits, " + asSigned(record.dmDisplayFrequency) + " Hz";
 }

@@ -7,6 +7,7 @@
 
 TForm1* Form1 = nullptr;
 
+// clang-format off
 const FormLayout TForm1::Layout = {
     .Form = {
         .Name = "Form1",
@@ -35,6 +36,7 @@ const FormLayout TForm1::Layout = {
          .Caption = "Change", .TabOrder = 1, .OnClick = Handler(&TForm1::Button1Click)},
     },
 };
+// clang-format on
 
 TForm1::TForm1(TComponent* Owner)
     : TForm(Owner, Layout)

@@ -17,19 +17,19 @@ using DWORD = std::uint32_t;
 // handed back names exactly the mode that a query described; the window never
 // reads them, and the login restore reads only the exact rate.
 struct DEVMODEA {
-    char dmDeviceName[32];          // the name of the display that was queried
+    char dmDeviceName[32]; // the name of the display that was queried
     std::uint8_t reservedHeader[8];
-    DWORD dmFields;                 // which of the fields below carry a value (DM_*)
+    DWORD dmFields; // which of the fields below carry a value (DM_*)
     std::uint8_t reservedPrinter[60];
     DWORD dmBitsPerPel;
     DWORD dmPelsWidth;
     DWORD dmPelsHeight;
-    DWORD dmDisplayFlags;           // DM_INTERLACED and the like
-    DWORD dmDisplayFrequency;       // refresh rate in whole hertz
+    DWORD dmDisplayFlags;     // DM_INTERLACED and the like
+    DWORD dmDisplayFrequency; // refresh rate in whole hertz
     std::uint8_t reservedColour[16];
-    DWORD serviceModeId;            // the backend's own id of the mode; 0 when unknown
-    DWORD serviceMilliHz;           // the exact refresh rate, in millihertz
-    DWORD serviceOutputId;          // the backend's own id of the display
+    DWORD serviceModeId;   // the backend's own id of the mode; 0 when unknown
+    DWORD serviceMilliHz;  // the exact refresh rate, in millihertz
+    DWORD serviceOutputId; // the backend's own id of the display
     DWORD reservedTail;
 };
 
@@ -55,8 +55,8 @@ inline constexpr DWORD DM_DISPLAYFREQUENCY = 0x00400000u;
 inline constexpr DWORD DM_INTERLACED = 0x00000002u;
 
 // ChangeDisplaySettingsA flags. 0 sets the mode for this session only.
-inline constexpr DWORD CDS_UPDATEREGISTRY = 0x00000001u;  // set the mode and store it
-inline constexpr DWORD CDS_TEST = 0x00000002u;            // only check that it could be set
+inline constexpr DWORD CDS_UPDATEREGISTRY = 0x00000001u; // set the mode and store it
+inline constexpr DWORD CDS_TEST = 0x00000002u;           // only check that it could be set
 
 // ChangeDisplaySettingsA results.
 inline constexpr LONG DISP_CHANGE_SUCCESSFUL = 0;

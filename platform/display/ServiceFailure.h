@@ -8,11 +8,11 @@
 namespace display {
 
 enum class ServiceFailure {
-    None,           // the server answers; a failed call was about the mode
-    NoServer,       // no display server could be reached
-    NoModeSetting,  // the server answers but offers no way of setting modes
-    ServerGone,     // the connection to the server broke
-    TimedOut,       // the server did not answer within kServerAnswerLimit
+    None,          // the server answers; a failed call was about the mode
+    NoServer,      // no display server could be reached
+    NoModeSetting, // the server answers but offers no way of setting modes
+    ServerGone,    // the connection to the server broke
+    TimedOut,      // the server did not answer within kServerAnswerLimit
 };
 
 // How long the service waits for any one answer of the display server. Long

@@ -41,12 +41,9 @@ TControl& createButton(TForm& form, const ControlProperties& row)
 TControl& createOfClass(TForm& form, const ControlProperties& row)
 {
     switch (row.Class) {
-    case ControlClass::TLabel:
-        return createLabel(form, row);
-    case ControlClass::TComboBox:
-        return createComboBox(form, row);
-    case ControlClass::TButton:
-        return createButton(form, row);
+    case ControlClass::TLabel: return createLabel(form, row);
+    case ControlClass::TComboBox: return createComboBox(form, row);
+    case ControlClass::TButton: return createButton(form, row);
     }
     throw Exception(AnsiString("Unknown control class for ") + row.Name);
 }

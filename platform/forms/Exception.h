@@ -7,7 +7,10 @@
 // The framework's exceptions: a message for the user, and two kinds of it.
 class Exception : public std::exception {
 public:
-    explicit Exception(AnsiString message) : message_(std::move(message)) {}
+    explicit Exception(AnsiString message)
+        : message_(std::move(message))
+    {
+    }
     const AnsiString& Message() const noexcept { return message_; }
     const char* what() const noexcept override { return message_.c_str(); }
 

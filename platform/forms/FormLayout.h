@@ -41,10 +41,10 @@ enum TFontStyle : unsigned { fsBold = 1u, fsItalic = 2u, fsUnderline = 4u, fsStr
 
 struct TFontDesc {
     const char* Name;
-    int Height;  // negative: the character height in pixels
+    int Height; // negative: the character height in pixels
     int Charset;
     TColor Color;
-    unsigned Style;  // TFontStyle bits; 0: regular
+    unsigned Style; // TFontStyle bits; 0: regular
 };
 
 struct FormProperties {
@@ -76,13 +76,13 @@ struct ControlProperties {
     int Height;
     const char* Caption = "";
     TAlignment Alignment = TAlignment::taLeftJustify;  // TLabel
-    bool AutoSize = true;                               // TLabel
-    const char* FocusControl = nullptr;                 // TLabel: the name of the control it labels
-    TComboBoxStyle Style = TComboBoxStyle::csDropDown;  // TComboBox
-    int ItemHeight = 13;                                // TComboBox
-    bool Sorted = false;                                // TComboBox
-    int TabOrder = -1;                                  // -1: the control takes no focus
-    TNotifyMethod OnClick = nullptr;                    // TButton
+    bool AutoSize = true;                              // TLabel
+    const char* FocusControl = nullptr;                // TLabel: the name of the control it labels
+    TComboBoxStyle Style = TComboBoxStyle::csDropDown; // TComboBox
+    int ItemHeight = 13;                               // TComboBox
+    bool Sorted = false;                               // TComboBox
+    int TabOrder = -1;                                 // -1: the control takes no focus
+    TNotifyMethod OnClick = nullptr;                   // TButton
 };
 
 struct FormLayout {

@@ -72,7 +72,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         else
             argv.back() += c;
     }
-    bool allFit = !argv.front().empty();  // a program with no name is no command line
+    bool allFit = !argv.front().empty(); // a program with no name is no command line
     for (const std::string& argument : argv)
         allFit = allFit && fits(argument);
     const std::optional<std::string> exec = ExecValue(argv);

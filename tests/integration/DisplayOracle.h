@@ -4,12 +4,10 @@
 
 #include <array>
 #include <cstdio>
-#include <optional>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
-
-
 
 namespace oracle {
 
@@ -29,7 +27,7 @@ struct Output {
     std::string name;
     unsigned id = 0;
     bool primary = false;
-    std::vector<Mode> modes;  // in the order xrandr lists them
+    std::vector<Mode> modes; // in the order xrandr lists them
     const Mode* current() const
     {
         for (const Mode& mode : modes)
@@ -145,7 +143,7 @@ inline Screen ScreenSize()
 }
 
 struct Resolution {
-    unsigned across = 0;  // dots per inch
+    unsigned across = 0; // dots per inch
     unsigned down = 0;
 };
 

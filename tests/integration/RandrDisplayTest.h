@@ -17,9 +17,9 @@
 
 using namespace display::x11;
 
-
 inline constexpr char kOutput[] = "DUMMY0";
-inline constexpr DWORD kQueryFields = DM_BITSPERPEL | DM_PELSWIDTH | DM_PELSHEIGHT | DM_DISPLAYFREQUENCY | DM_DISPLAYFLAGS;
+inline constexpr DWORD kQueryFields =
+    DM_BITSPERPEL | DM_PELSWIDTH | DM_PELSHEIGHT | DM_DISPLAYFREQUENCY | DM_DISPLAYFLAGS;
 // The fields that the window marks before it hands a listed record back.
 inline constexpr DWORD kChangeFields = DM_BITSPERPEL | DM_PELSWIDTH | DM_PELSHEIGHT | DM_DISPLAYFREQUENCY;
 

@@ -6,7 +6,6 @@
 
 using namespace display::x11;
 
-
 namespace {
 
 class BadInputChangesNothing : public RandrDisplayTest {
@@ -129,6 +128,7 @@ TEST_F(BadInputChangesNothing, QueryForAModeOrDisplayThatIsNotThereFailsAndWrite
         const char* deviceName;
         DWORD modeNum;
     };
+    // clang-format off
     const Case cases[] = {
         {nullptr, count},           {nullptr, count + 1},       {nullptr, 0x7fffffff},
         {nullptr, 0xFFFFFFFE},      {kOutput, count},           {"DUMMY99", 0},
@@ -136,6 +136,7 @@ TEST_F(BadInputChangesNothing, QueryForAModeOrDisplayThatIsNotThereFailsAndWrite
         {"dummy0", 0},              {"DUMMY0 ", 0},             {"DUMMY1", 0},
         {"DUMMY1", ENUM_CURRENT_SETTINGS},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << (c.deviceName != nullptr ? c.deviceName : "(default)") << " mode "
                                         << c.modeNum);

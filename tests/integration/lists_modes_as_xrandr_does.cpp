@@ -6,7 +6,6 @@
 
 using namespace display::x11;
 
-
 namespace {
 
 using ListsModesAsXrandrDoes = RandrDisplayTest;

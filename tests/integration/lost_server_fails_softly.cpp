@@ -20,7 +20,6 @@
 using namespace display::x11;
 using display::ServiceFailure;
 
-
 namespace {
 
 bool serverListensOn(int number)
@@ -94,8 +93,8 @@ TEST(LostServerFailsSoftly, QueriesFailAndChangesReturnFailed)
 // client, when the server goes away.
 struct LostCase {
     const char* what;
-    std::vector<std::string> arguments;  // "RATE" stands for the exact rate of mode 0
-    bool listedBefore;  // the modes were read before the server was held, as they are by a walk that matched
+    std::vector<std::string> arguments; // "RATE" stands for the exact rate of mode 0
+    bool listedBefore; // the modes were read before the server was held, as they are by a walk that matched
 };
 
 void PrintTo(const LostCase& c, std::ostream* os)
@@ -141,6 +140,7 @@ TEST_P(ServerLostInTheMiddleOfACommand, IsToldAsAServerThatWentAway)
     EXPECT_EQ(err.str(), "changeres: the display server went away\n");
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Commands, ServerLostInTheMiddleOfACommand,
     testing::Values(LostCase{"list", {"list"}, false}, LostCase{"current", {"current"}, false},
@@ -150,5 +150,6 @@ INSTANTIATE_TEST_SUITE_P(
                              {"restore", "--output", "DUMMY0", "--mode", "1024x768", "--refresh", "RATE"},
                              true}),
     [](const testing::TestParamInfo<LostCase>& info) { return std::string(info.param.what); });
+// clang-format on
 
 } // namespace

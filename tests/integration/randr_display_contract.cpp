@@ -6,11 +6,10 @@
 
 namespace {
 
-INSTANTIATE_TEST_SUITE_P(Backend, DisplayBackendContract,
-                         testing::Values(BackendFactory{"randr", [] {
-                                                            return std::unique_ptr<display::DisplayBackend>(
-                                                                display::x11::RandrDisplay::connect());
-                                                        }}),
-                         BackendFactoryName);
+INSTANTIATE_TEST_SUITE_P(
+    Backend, DisplayBackendContract,
+    testing::Values(BackendFactory{
+        "randr", [] { return std::unique_ptr<display::DisplayBackend>(display::x11::RandrDisplay::connect()); }}),
+    BackendFactoryName);
 
 } // namespace

@@ -10,7 +10,6 @@
 
 using namespace display::x11;
 
-
 namespace {
 
 // The screen may be at most 32767 pixels on a side; the dummy driver's
@@ -20,7 +19,7 @@ struct TooLarge {
     unsigned width;
     unsigned height;
     const char* clockMHz;
-    LONG tested;  // what CDS_TEST says: the test knows the size range, not the memory
+    LONG tested; // what CDS_TEST says: the test knows the size range, not the memory
 };
 
 const TooLarge kTooLarge[] = {
@@ -41,10 +40,10 @@ protected:
         for (const TooLarge& mode : kTooLarge) {
             const unsigned w = mode.width;
             const unsigned h = mode.height;
-            const std::string timing = std::to_string(w) + " " + std::to_string(w + 10) + " " +
-                                       std::to_string(w + 20) + " " + std::to_string(w + 30) + " " +
-                                       std::to_string(h) + " " + std::to_string(h + 1) + " " +
-                                       std::to_string(h + 2) + " " + std::to_string(h + 3);
+            const std::string timing = std::to_string(w) + " " + std::to_string(w + 10) + " " + std::to_string(w + 20) +
+                                       " " + std::to_string(w + 30) + " " + std::to_string(h) + " " +
+                                       std::to_string(h + 1) + " " + std::to_string(h + 2) + " " +
+                                       std::to_string(h + 3);
             ASSERT_TRUE(oracle::Xrandr(std::string("--newmode ") + mode.name + " " + mode.clockMHz + " " + timing));
             ASSERT_TRUE(oracle::Xrandr(std::string("--addmode DUMMY0 ") + mode.name));
         }

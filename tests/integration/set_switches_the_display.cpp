@@ -10,7 +10,6 @@
 
 using namespace display::x11;
 
-
 namespace {
 
 class SetSwitchesTheDisplay : public RandrDisplayTest {

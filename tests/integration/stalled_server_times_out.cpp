@@ -24,7 +24,6 @@ using display::kServerAnswerLimit;
 using display::ServiceFailure;
 using Clock = std::chrono::steady_clock;
 
-
 namespace {
 
 // What may come on top of the limit: the test's own work and a slow machine.

@@ -4,7 +4,6 @@
 
 using namespace display::x11;
 
-
 namespace {
 
 class TestFlagChecksWithoutChanging : public RandrDisplayTest {
@@ -76,6 +75,7 @@ TEST_F(TestFlagChecksWithoutChanging, RefusesWhatTheOutputDoesNotOffer)
         const char* what;
         void (*alter)(DEVMODEA&);
     };
+    // clang-format off
     const Case cases[] = {
         {"a size not offered", [](DEVMODEA& r) { r.dmPelsWidth = 1000; r.dmPelsHeight = 700; }},
         {"a width not offered at that height", [](DEVMODEA& r) { r.dmPelsWidth += 1; }},
@@ -83,10 +83,12 @@ TEST_F(TestFlagChecksWithoutChanging, RefusesWhatTheOutputDoesNotOffer)
         {"a frequency not offered", [](DEVMODEA& r) { r.dmDisplayFrequency = 61; }},
         {"an interlaced scan", [](DEVMODEA& r) { r.dmFields |= DM_DISPLAYFLAGS; r.dmDisplayFlags = DM_INTERLACED; }},
     };
+    // clang-format on
     DEVMODEA listed = Query(1);
     listed.dmFields = kChangeFields;
     for (const Case& c : cases) {
-        for (DEVMODEA record : {listed, handMade(listed.dmPelsWidth, listed.dmPelsHeight, 32, listed.dmDisplayFrequency)}) {
+        for (DEVMODEA record :
+             {listed, handMade(listed.dmPelsWidth, listed.dmPelsHeight, 32, listed.dmDisplayFrequency)}) {
             c.alter(record);
             SCOPED_TRACE(testing::Message() << c.what << (record.serviceModeId != 0 ? ", listed" : ", hand-made"));
             EXPECT_EQ(display().change(record, CDS_TEST), DISP_CHANGE_BADMODE);

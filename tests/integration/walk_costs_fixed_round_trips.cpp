@@ -12,7 +12,6 @@
 
 using namespace display::x11;
 
-
 namespace {
 
 using WalkCostsFixedRoundTrips = RandrDisplayTest;
@@ -55,8 +54,7 @@ TEST_F(WalkCostsFixedRoundTrips, FreshWalkCostsTheSameWhateverTheNumberOfModes)
         const std::string name = "extra" + std::to_string(i);
         const int width = 1000 + 8 * i;
         const std::string timing = std::to_string(width) + " " + std::to_string(width + 40) + " " +
-                                   std::to_string(width + 160) + " " + std::to_string(width + 300) +
-                                   " 700 701 704 730";
+                                   std::to_string(width + 160) + " " + std::to_string(width + 300) + " 700 701 704 730";
         ASSERT_TRUE(oracle::Xrandr("--newmode " + name + " 60.00 " + timing));
         ASSERT_TRUE(oracle::Xrandr("--addmode DUMMY0 " + name));
     }
@@ -64,7 +62,8 @@ TEST_F(WalkCostsFixedRoundTrips, FreshWalkCostsTheSameWhateverTheNumberOfModes)
 
     EXPECT_EQ(after.modes, before.modes + 20);
     EXPECT_EQ(after.traffic.roundTrips, before.traffic.roundTrips);
-    EXPECT_LE(after.traffic.roundTrips, 3u) << "connecting and reading the screen once, the version with the first batch";
+    EXPECT_LE(after.traffic.roundTrips, 3u)
+        << "connecting and reading the screen once, the version with the first batch";
     RecordProperty("round_trips", static_cast<int>(after.traffic.roundTrips));
     RecordProperty("requests", static_cast<int>(after.traffic.requests));
 }

@@ -11,15 +11,12 @@
 #include <cstdlib>
 #include <memory>
 
-
-
 namespace {
 
 std::string LabelOf(const oracle::Mode& mode)
 {
     return std::to_string(mode.width) + "x" + std::to_string(mode.height) + ", " +
-           std::to_string(oracle::RootBitsPerPixel()) + " Bits, " + std::to_string(std::lround(mode.refreshHz)) +
-           " Hz";
+           std::to_string(oracle::RootBitsPerPixel()) + " Bits, " + std::to_string(std::lround(mode.refreshHz)) + " Hz";
 }
 
 TEST(WindowOnTheTestDisplay, ListsXrandrsModesInOrderWithTheModeInForceSelected)

@@ -14,7 +14,6 @@
 using display::ScopedDisplayBackend;
 using display::memory::MemoryDisplay;
 
-
 using Mode = MemoryDisplay::Mode;
 using Call = MemoryDisplay::Call;
 

@@ -17,9 +17,9 @@ using display::ChooseDisplayBackend;
 
 struct ChoiceCase {
     const char* what;
-    std::vector<bool> answers;  // whether each candidate, in order, can run here
-    std::string chosen;         // the name of the backend chosen
-    int tried;                  // how many candidates were asked
+    std::vector<bool> answers; // whether each candidate, in order, can run here
+    std::string chosen;        // the name of the backend chosen
+    int tried;                 // how many candidates were asked
 };
 
 class BackendChoice : public testing::TestWithParam<ChoiceCase> {};
@@ -91,6 +91,7 @@ TEST_P(BackendChoiceReason, TellsWhyNoCandidateServes)
 
 using display::ServiceFailure;
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Candidates, BackendChoiceReason,
     testing::Values(
@@ -106,5 +107,6 @@ INSTANTIATE_TEST_SUITE_P(
         ReasonCase{"a_later_one_serves", {ServiceFailure::NoModeSetting, ServiceFailure::None}, "in-memory",
                    ServiceFailure::None}),
     [](const testing::TestParamInfo<ReasonCase>& info) { return std::string(info.param.what); });
+// clang-format on
 
 } // namespace

@@ -185,7 +185,7 @@ TEST_F(ChangeToSelectedMode, AFieldTheMatchingQueryDoesNotWriteKeepsWhatAnEarlie
 {
     Mode flaggedFirst = m640;
     flaggedFirst.displayFlags = 7;
-    Mode silentOnFlags = m1024;  // its query leaves dmDisplayFlags alone
+    Mode silentOnFlags = m1024; // its query leaves dmDisplayFlags alone
     TForm1& window = OpenAndPick({flaggedFirst, m800, silentOnFlags}, m800, 2);
 
     window.Button1->Click();

@@ -11,7 +11,7 @@ namespace {
 struct QuotingCase {
     const char* what;
     std::string text;
-    std::string shown;  // between the quotes
+    std::string shown; // between the quotes
 };
 
 void PrintTo(const QuotingCase& c, std::ostream* os)
@@ -27,6 +27,7 @@ TEST_P(ChangeresQuoting, EscapesWhatATerminalActsOnAndKeepsReadableText)
     EXPECT_EQ(changeres::quoted(c.text), "\"" + c.shown + "\"");
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Texts, ChangeresQuoting,
     testing::Values(
@@ -48,5 +49,6 @@ INSTANTIATE_TEST_SUITE_P(
         QuotingCase{"cut_short_at_the_end", "x\xf0\x9f\x96", "x\\xF0\\x9F\\x96"},
         QuotingCase{"stray_continuation", "\xa9", "\\xA9"}),
     [](const testing::TestParamInfo<QuotingCase>& info) { return std::string(info.param.what); });
+// clang-format on
 
 } // namespace

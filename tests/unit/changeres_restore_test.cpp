@@ -69,6 +69,7 @@ TEST_F(ChangeresCommand, RestoreThatCannotSetTheModeSaysSo)
 
 TEST_F(ChangeresCommand, RestoreRefusesMalformedValues)
 {
+    // clang-format off
     const std::vector<std::pair<std::string, std::string>> cases = {
         {"--mode", "1024"},       {"--mode", "1024x"},     {"--mode", "x768"},          {"--mode", "0x768"},
         {"--mode", "1024X768"},   {"--mode", "-1024x768"}, {"--mode", "+1024x768"},     {"--mode", " 1024x768"},
@@ -76,9 +77,12 @@ TEST_F(ChangeresCommand, RestoreRefusesMalformedValues)
         {"--refresh", "60.0"},    {"--refresh", "60.0000"}, {"--refresh", "60,000"},   {"--refresh", "-60.000"},
         {"--refresh", ".000"},    {"--refresh", "60."},    {"--refresh", "4294967.296"}, {"--refresh", "6e1.000"},
     };
+    // clang-format on
     for (const auto& [option, value] : cases) {
+        // clang-format off
         std::vector<std::string> arguments = {"restore", "--output", "MEMORY", "--mode", "1024x768", "--refresh",
                                               "60.000"};
+        // clang-format on
         arguments[option == "--mode" ? 4 : 6] = value;
         const Result run = Changeres(arguments);
         EXPECT_EQ(run.status, ChangeresUsage) << option << ' ' << value;

@@ -70,7 +70,7 @@ constexpr char kStalled[] = "changeres: the display server did not answer within
 struct FailureCase {
     const char* what;
     std::vector<std::string> arguments;
-    int callsServed;  // the display offers 640x480, 1024x768 (in force), 800x600
+    int callsServed; // the display offers 640x480, 1024x768 (in force), 800x600
     ServiceFailure why;
     int status;
     const char* line;
@@ -97,6 +97,7 @@ TEST_P(ChangeresServerFailure, IsToldAsSuchAndNothingHalfDoneIsPrinted)
     EXPECT_EQ(memory.modeInForce()->width, 1024u);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Calls, ChangeresServerFailure,
     testing::Values(
@@ -120,6 +121,7 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"restore_in_the_walk", kRestore, 2, ServiceFailure::ServerGone, ChangeresNoDisplay, kGone},
         FailureCase{"restore_at_the_set", kRestore, 3, ServiceFailure::TimedOut, ChangeresNoAnswer, kStalled}),
     [](const testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.what); });
+// clang-format on
 
 struct UnservedCase {
     const char* what;

@@ -113,7 +113,7 @@ struct SetOutcome {
     std::optional<LONG> commitFailure;
     int status;
     std::size_t changeCalls;
-    const char* message;  // a part of the problem line
+    const char* message; // a part of the problem line
 };
 
 void PrintTo(const SetOutcome& outcome, std::ostream* os)
@@ -137,6 +137,7 @@ TEST_P(ChangeresSetOutcome, HasItsOwnStatusAndLine)
     EXPECT_EQ(memory_.modeInForce()->width, 1024u);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Changeres, ChangeresSetOutcome,
     testing::Values(
@@ -155,10 +156,11 @@ INSTANTIATE_TEST_SUITE_P(
         SetOutcome{"CommitFailsWithAnUnknownCode", "800x600, 32 Bits, 60 Hz", {}, -42, ChangeresNotSet, 2,
                    "(code -42)"}),
     [](const testing::TestParamInfo<SetOutcome>& info) { return std::string(info.param.name); });
+// clang-format on
 
 // Each of these is refused before the display is asked anything.
 struct UsageCase {
-    const char* what;  // the case's name, as the test runner lists it
+    const char* what; // the case's name, as the test runner lists it
     std::vector<std::string> arguments;
 };
 
@@ -178,6 +180,7 @@ TEST_P(ChangeresUsageError, IsOneLineAndAsksNothingOfTheDisplay)
     EXPECT_TRUE(memory_.calls().empty());
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Changeres, ChangeresUsageError,
     testing::Values(
@@ -210,6 +213,7 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{"RestoreWithAnExtraArgument",
                   {"restore", "--output", "M", "--mode", "1024x768", "--refresh", "60.000", "extra"}}),
     [](const testing::TestParamInfo<UsageCase>& info) { return std::string(info.param.what); });
+// clang-format on
 
 TEST_F(ChangeresCommand, ProblemLinesShowControlCharactersAsEscapes)
 {
@@ -239,8 +243,8 @@ TEST(Changeres, HelpAndVersionNeedNoDisplay)
     display::NoDisplay none;
     ScopedDisplayBackend guard(none);
     for (const std::vector<std::string>& arguments :
-         {std::vector<std::string>{"--help"}, std::vector<std::string>{"-h"},
-          std::vector<std::string>{"set", "--help"}, std::vector<std::string>{"restore", "-h"}}) {
+         {std::vector<std::string>{"--help"}, std::vector<std::string>{"-h"}, std::vector<std::string>{"set", "--help"},
+          std::vector<std::string>{"restore", "-h"}}) {
         const Result run = Changeres(arguments);
         EXPECT_EQ(run.status, ChangeresDone);
         EXPECT_TRUE(run.out.starts_with("Usage: changeres COMMAND")) << run.out;

@@ -20,7 +20,7 @@ using ListDisplayModes = WindowTest;
 struct ListingCase {
     const char* name;
     std::vector<Mode> modes;
-    std::optional<Mode> inForce;  // empty: the query of the mode in force fails
+    std::optional<Mode> inForce; // empty: the query of the mode in force fails
     std::vector<AnsiString> lines;
     int selected;
 };
@@ -45,6 +45,7 @@ TEST_P(ModeList, HoldsEveryOfferedModeInTheDisplaysOrderAndSelectsTheLastLineOfT
     EXPECT_EQ(window.ComboBox1->ItemIndex(), c.selected);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Displays, ModeList,
     testing::Values(
@@ -71,6 +72,7 @@ INSTANTIATE_TEST_SUITE_P(
                      "800x600, 32 Bits, 60 Hz", "800x600, 4 Bits, 60 Hz"},
                     2}),
     [](const testing::TestParamInfo<ListingCase>& info) { return info.param.name; });
+// clang-format on
 
 TEST_F(ListDisplayModes, QueriesTheModeInForceThenEachModeUpToTheFirstFailureWithAClearedRecord)
 {

@@ -8,7 +8,6 @@ using display::ScopedDisplayBackend;
 
 using display::memory::MemoryDisplay;
 
-
 namespace {
 
 using Mode = MemoryDisplay::Mode;

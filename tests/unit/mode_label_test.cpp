@@ -11,7 +11,7 @@ namespace {
 struct LabelCase {
     const char* what;
     DWORD width, height, bits, frequency;
-    const char* label;  // the whole label, byte for byte, so its length too
+    const char* label; // the whole label, byte for byte, so its length too
 };
 
 void PrintTo(const LabelCase& c, std::ostream* os)
@@ -35,6 +35,7 @@ TEST_P(ModeLabel, RendersTheFourFieldsAsSignedDecimals)
     EXPECT_EQ(0, std::memcmp(&before, &record, sizeof record)) << "the record must not change";
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Cases, ModeLabel,
     testing::Values(
@@ -49,6 +50,7 @@ INSTANTIATE_TEST_SUITE_P(
         LabelCase{"WidestIsFiftySevenCharacters", 0x80000000u, 0x80000000u, 0x80000000u, 0x80000000u,
                   "-2147483648x-2147483648, -2147483648 Bits, -2147483648 Hz"}),
     [](const testing::TestParamInfo<LabelCase>& info) { return std::string(info.param.what); });
+// clang-format on
 
 TEST(ModeLabelFields, OnlyTheFourFieldsTakePart)
 {

@@ -7,12 +7,11 @@
 
 namespace {
 
-INSTANTIATE_TEST_SUITE_P(Backend, DisplayBackendContract,
-                         testing::Values(BackendFactory{"win32", [] {
-                                                            return std::unique_ptr<display::DisplayBackend>(
-                                                                display::win32::Win32Display::connect());
-                                                        },
-                                                        false}),
-                         BackendFactoryName);
+INSTANTIATE_TEST_SUITE_P(
+    Backend, DisplayBackendContract,
+    testing::Values(BackendFactory{
+        "win32", [] { return std::unique_ptr<display::DisplayBackend>(display::win32::Win32Display::connect()); },
+        false}),
+    BackendFactoryName);
 
 } // namespace

@@ -32,7 +32,7 @@ std::optional<std::string> SessionBusAddress()
     if (runtime == nullptr || runtime[0] != '/')
         return std::nullopt;
     const std::string path = std::string(runtime) + "/bus";
-    struct stat status { };
+    struct stat status {};
     if (stat(path.c_str(), &status) != 0 || !S_ISSOCK(status.st_mode))
         return std::nullopt;
     gchar* escaped = g_dbus_address_escape_value(path.c_str());
@@ -51,7 +51,7 @@ struct VariantUnref {
 };
 using Reply = std::unique_ptr<GVariant, VariantUnref>;
 
-}  // namespace
+} // namespace
 
 struct DisplayConfigClient::Bus {
     GDBusConnection* connection = nullptr;
@@ -141,4 +141,4 @@ ApplyOutcome DisplayConfigClient::apply(std::uint32_t serial, ApplyMethod method
     return ApplyOutcome::Failed;
 }
 
-}  // namespace display::gnome
+} // namespace display::gnome

@@ -39,4 +39,4 @@ private:
     std::unique_ptr<Bus> bus_;
 };
 
-}  // namespace display::gnome
+} // namespace display::gnome

@@ -6,7 +6,7 @@ namespace {
 
 constexpr int kAttempts = 2;
 
-}  // namespace
+} // namespace
 
 LONG ApplyOnFreshState(const std::function<std::optional<MutterState>()>& read,
                        const std::function<ApplyOutcome(const MutterState&)>& apply)
@@ -16,17 +16,13 @@ LONG ApplyOnFreshState(const std::function<std::optional<MutterState>()>& read,
         if (!state)
             return DISP_CHANGE_FAILED;
         switch (apply(*state)) {
-        case ApplyOutcome::Applied:
-            return DISP_CHANGE_SUCCESSFUL;
-        case ApplyOutcome::Refused:
-            return DISP_CHANGE_BADMODE;
-        case ApplyOutcome::Failed:
-            return DISP_CHANGE_FAILED;
-        case ApplyOutcome::Stale:
-            break;
+        case ApplyOutcome::Applied: return DISP_CHANGE_SUCCESSFUL;
+        case ApplyOutcome::Refused: return DISP_CHANGE_BADMODE;
+        case ApplyOutcome::Failed: return DISP_CHANGE_FAILED;
+        case ApplyOutcome::Stale: break;
         }
     }
     return DISP_CHANGE_FAILED;
 }
 
-}  // namespace display::gnome
+} // namespace display::gnome

@@ -13,9 +13,9 @@ namespace display::gnome {
 
 enum class ApplyOutcome {
     Applied,
-    Stale,    // the serial the configuration was built on is no longer the service's
-    Refused,  // there is no such mode, or the service finds the configuration invalid
-    Failed,   // no answer, or an answer that tells nothing of the configuration
+    Stale,   // the serial the configuration was built on is no longer the service's
+    Refused, // there is no such mode, or the service finds the configuration invalid
+    Failed,  // no answer, or an answer that tells nothing of the configuration
 };
 
 // Reads the state and applies on it, again on a stale serial; one of the
@@ -23,4 +23,4 @@ enum class ApplyOutcome {
 LONG ApplyOnFreshState(const std::function<std::optional<MutterState>()>& read,
                        const std::function<ApplyOutcome(const MutterState&)>& apply);
 
-}  // namespace display::gnome
+} // namespace display::gnome

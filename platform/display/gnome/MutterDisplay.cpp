@@ -54,7 +54,7 @@ BOOL MutterDisplay::enumerate(const char* deviceName, DWORD modeNum, DEVMODEA& d
         mode = modeNum;
     if (!mode)
         return 0;
-    DescribeMode(state, { *monitor, *mode }, devMode);
+    DescribeMode(state, {*monitor, *mode}, devMode);
     return 1;
 }
 
@@ -81,4 +81,4 @@ LONG MutterDisplay::change(const DEVMODEA& devMode, DWORD flags)
     return result;
 }
 
-}  // namespace display::gnome
+} // namespace display::gnome

@@ -33,4 +33,4 @@ private:
     std::unique_ptr<Session> session_;
 };
 
-}  // namespace display::gnome
+} // namespace display::gnome

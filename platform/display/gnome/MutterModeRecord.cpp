@@ -34,7 +34,7 @@ std::string DeviceName(const DEVMODEA& devMode)
     return std::string(name, strnlen(name, sizeof devMode.dmDeviceName));
 }
 
-}  // namespace
+} // namespace
 
 std::optional<std::size_t> DefaultMonitor(const MutterState& state)
 {
@@ -97,8 +97,8 @@ std::optional<ModeRef> ModeNamedBy(const DEVMODEA& devMode, const MutterState& s
     if (Flags(devMode, DM_BITSPERPEL) && devMode.dmBitsPerPel != kBitsPerPixel)
         return std::nullopt;
     if (devMode.serviceModeId != 0) {
-        const std::size_t monitor = devMode.serviceOutputId - std::size_t { 1 };
-        const std::size_t mode = devMode.serviceModeId - std::size_t { 1 };
+        const std::size_t monitor = devMode.serviceOutputId - std::size_t{1};
+        const std::size_t mode = devMode.serviceModeId - std::size_t{1};
         if (devMode.serviceOutputId == 0 || monitor >= state.monitors.size() ||
             state.monitors[monitor].identity.connector != DeviceName(devMode) ||
             mode >= state.monitors[monitor].modes.size())
@@ -106,7 +106,7 @@ std::optional<ModeRef> ModeNamedBy(const DEVMODEA& devMode, const MutterState& s
         const MutterMode& named = state.monitors[monitor].modes[mode];
         if (!IsMode(devMode, named) || !Agrees(devMode, named))
             return std::nullopt;
-        return ModeRef { monitor, mode };
+        return ModeRef{monitor, mode};
     }
     if (!Flags(devMode, DM_PELSWIDTH) || !Flags(devMode, DM_PELSHEIGHT))
         return std::nullopt;
@@ -116,8 +116,8 @@ std::optional<ModeRef> ModeNamedBy(const DEVMODEA& devMode, const MutterState& s
     const std::vector<MutterMode>& modes = state.monitors[*monitor].modes;
     for (std::size_t i = 0; i < modes.size(); ++i)
         if (Agrees(devMode, modes[i]))
-            return ModeRef { *monitor, i };
+            return ModeRef{*monitor, i};
     return std::nullopt;
 }
 
-}  // namespace display::gnome
+} // namespace display::gnome

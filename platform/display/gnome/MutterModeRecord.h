@@ -52,4 +52,4 @@ std::optional<ModeRef> ModeNamedBy(const DEVMODEA& devMode, const MutterState& s
 // desktops draw in 32 bits per pixel.
 inline constexpr DWORD kBitsPerPixel = 32;
 
-}  // namespace display::gnome
+} // namespace display::gnome

@@ -16,7 +16,7 @@ struct Extent {
 Extent ExtentOf(const MutterMode& mode, double scale, std::uint32_t transform, LayoutMode layout)
 {
     const bool turned = transform % 2 == 1;
-    Extent extent { turned ? mode.height : mode.width, turned ? mode.width : mode.height };
+    Extent extent{turned ? mode.height : mode.width, turned ? mode.width : mode.height};
     if (layout == LayoutMode::Logical && scale > 0) {
         extent.width = static_cast<std::int32_t>(std::lround(extent.width / scale));
         extent.height = static_cast<std::int32_t>(std::lround(extent.height / scale));
@@ -36,7 +36,7 @@ bool Holds(const MutterLogicalMonitor& logical, const std::string& connector)
                        [&connector](const MonitorIdentity& identity) { return identity.connector == connector; });
 }
 
-}  // namespace
+} // namespace
 
 std::optional<MonitorsConfig> PlanModeSet(const MutterState& state, ModeRef ref)
 {
@@ -75,9 +75,9 @@ std::optional<MonitorsConfig> PlanModeSet(const MutterState& state, ModeRef ref)
                 return std::nullopt;
             const MutterMonitor& monitor = state.monitors[*index];
             if (*index == ref.monitor) {
-                out.monitors.push_back({ identity.connector, newMode.id });
+                out.monitors.push_back({identity.connector, newMode.id});
             } else if (const std::optional<std::size_t> shown = ModeInForce(monitor)) {
-                out.monitors.push_back({ identity.connector, monitor.modes[*shown].id });
+                out.monitors.push_back({identity.connector, monitor.modes[*shown].id});
             } else {
                 return std::nullopt;
             }
@@ -86,4 +86,4 @@ std::optional<MonitorsConfig> PlanModeSet(const MutterState& state, ModeRef ref)
     return config;
 }
 
-}  // namespace display::gnome
+} // namespace display::gnome

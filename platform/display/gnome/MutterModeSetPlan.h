@@ -19,4 +19,4 @@ namespace display::gnome {
 // shows no mode.
 std::optional<MonitorsConfig> PlanModeSet(const MutterState& state, ModeRef mode);
 
-}  // namespace display::gnome
+} // namespace display::gnome

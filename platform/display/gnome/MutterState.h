@@ -12,7 +12,7 @@
 namespace display::gnome {
 
 struct MutterMode {
-    std::string id;  // the service's own name of the mode, such as "1024x768@59.940"
+    std::string id; // the service's own name of the mode, such as "1024x768@59.940"
     std::int32_t width = 0;
     std::int32_t height = 0;
     double refreshHz = 0;
@@ -34,7 +34,7 @@ struct MonitorIdentity {
 
 struct MutterMonitor {
     MonitorIdentity identity;
-    std::vector<MutterMode> modes;  // in the service's order
+    std::vector<MutterMode> modes; // in the service's order
 };
 
 // Transforms as the service numbers them: 0 normal, 1-3 turned by 90, 180 and
@@ -85,4 +85,4 @@ struct MonitorsConfig {
 // ApplyMonitorsConfig's method argument.
 enum class ApplyMethod : std::uint32_t { Verify = 0, Temporary = 1, Persistent = 2 };
 
-}  // namespace display::gnome
+} // namespace display::gnome

@@ -16,7 +16,8 @@ Variant Child(GVariant* tuple, gsize index)
     return Variant(g_variant_get_child_value(tuple, index));
 }
 
-template <typename Visit> void ForEachChild(GVariant* array, Visit visit)
+template <typename Visit>
+void ForEachChild(GVariant* array, Visit visit)
 {
     GVariantIter iter;
     g_variant_iter_init(&iter, array);
@@ -46,7 +47,7 @@ MonitorIdentity ReadIdentity(GVariant* identity)
     const char* product = nullptr;
     const char* serial = nullptr;
     g_variant_get(identity, "(&s&s&s&s)", &connector, &vendor, &product, &serial);
-    return { connector, vendor, product, serial };
+    return {connector, vendor, product, serial};
 }
 
 MutterMode ReadMode(GVariant* value)
@@ -92,7 +93,7 @@ MutterLogicalMonitor ReadLogicalMonitor(GVariant* value)
     return logical;
 }
 
-}  // namespace
+} // namespace
 
 std::optional<MutterState> ReadMutterState(GVariant* reply)
 {
@@ -135,4 +136,4 @@ GVariant* ApplyArguments(std::uint32_t serial, ApplyMethod method, const Monitor
                          g_variant_builder_end(&logicals), g_variant_builder_end(&properties));
 }
 
-}  // namespace display::gnome
+} // namespace display::gnome

@@ -21,4 +21,4 @@ std::optional<MutterState> ReadMutterState(GVariant* reply);
 // as a floating reference.
 GVariant* ApplyArguments(std::uint32_t serial, ApplyMethod method, const MonitorsConfig& config);
 
-}  // namespace display::gnome
+} // namespace display::gnome

@@ -133,8 +133,8 @@ const MemoryDisplay::Mode* MemoryDisplay::modeNamedBy(const DEVMODEA& devMode) c
             return nullptr;
         return &modes_[modeNum];
     }
-    const auto named = std::find_if(modes_.begin(), modes_.end(),
-                                    [&](const Mode& mode) { return sameValues(mode, devMode); });
+    const auto named =
+        std::find_if(modes_.begin(), modes_.end(), [&](const Mode& mode) { return sameValues(mode, devMode); });
     return named != modes_.end() ? &*named : nullptr;
 }
 

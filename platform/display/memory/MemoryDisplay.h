@@ -27,8 +27,8 @@ public:
         DWORD width;
         DWORD height;
         DWORD bitsPerPel;
-        DWORD hertz;    // what a query writes as dmDisplayFrequency
-        DWORD milliHz;  // the exact rate, kept in the record's service fields
+        DWORD hertz;   // what a query writes as dmDisplayFrequency
+        DWORD milliHz; // the exact rate, kept in the record's service fields
         // dmDisplayFlags as a query writes it; when empty, a query leaves that
         // field of the record as it was.
         std::optional<DWORD> displayFlags;
@@ -37,12 +37,12 @@ public:
     struct Call {
         enum class Kind { Enumerate, Change };
         Kind kind;
-        std::optional<std::string> deviceName;  // Enumerate; empty for a null name
-        DWORD modeNum = 0;                      // Enumerate
-        DWORD flags = 0;                        // Change
-        std::optional<DEVMODEA> recordIn;       // the record as passed
-        std::optional<DEVMODEA> recordOut;      // Enumerate: the record as the call left it
-        LONG result = 0;                        // what the call returned
+        std::optional<std::string> deviceName; // Enumerate; empty for a null name
+        DWORD modeNum = 0;                     // Enumerate
+        DWORD flags = 0;                       // Change
+        std::optional<DEVMODEA> recordIn;      // the record as passed
+        std::optional<DEVMODEA> recordOut;     // Enumerate: the record as the call left it
+        LONG result = 0;                       // what the call returned
     };
 
     explicit MemoryDisplay(std::vector<Mode> modes = {}, std::optional<Mode> inForce = std::nullopt);

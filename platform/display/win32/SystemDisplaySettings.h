@@ -14,7 +14,7 @@ namespace display::win32 {
 // What the operating system's record says about one mode.
 struct SystemMode {
     char deviceName[32] = {};
-    std::uint32_t fields = 0;  // DM_* flags
+    std::uint32_t fields = 0; // DM_* flags
     std::uint32_t bitsPerPel = 0;
     std::uint32_t pelsWidth = 0;
     std::uint32_t pelsHeight = 0;
@@ -36,9 +36,9 @@ std::int32_t SystemChangeDisplaySettings(const SystemMode& mode, std::uint32_t f
 
 // What the operating system says about one display device.
 struct SystemDisplayDevice {
-    std::string name;       // as EnumDisplaySettingsA takes it, such as "\\.\DISPLAY1"
-    bool attached = false;  // part of the desktop
-    bool primary = false;   // the primary display
+    std::string name;      // as EnumDisplaySettingsA takes it, such as "\\.\DISPLAY1"
+    bool attached = false; // part of the desktop
+    bool primary = false;  // the primary display
 };
 
 // EnumDisplayDevicesA's display devices, in its order.

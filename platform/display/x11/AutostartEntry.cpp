@@ -13,6 +13,7 @@ std::optional<std::string> AutostartEntryText(const StoredMode& mode, const std:
     const std::optional<std::string> tryExec = StringValue(program);
     if (!exec || !tryExec)
         return std::nullopt;
+    // clang-format off
     return "[Desktop Entry]\n"
            "Type=Application\n"
            "Name=Change Resolution display mode\n"
@@ -21,6 +22,7 @@ std::optional<std::string> AutostartEntryText(const StoredMode& mode, const std:
            "Exec=" + *exec + "\n"
            "NoDisplay=true\n"
            "X-GNOME-Autostart-enabled=true\n";
+    // clang-format on
 }
 
 } // namespace display::x11

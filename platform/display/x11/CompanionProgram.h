@@ -9,7 +9,7 @@ namespace display::x11 {
 // program, then the installed one. By default this process's own
 // /proc/self/exe and the path the build installs to; tests point it elsewhere.
 struct CompanionPlaces {
-    std::string runningProgram;  // empty when unknown
+    std::string runningProgram; // empty when unknown
     std::string installed;
 };
 CompanionPlaces& CompanionLookup();

@@ -60,14 +60,9 @@ std::string QuoteExecArgument(std::string_view argument)
             quoted += "\\\\";
             quoted += c;
             break;
-        case '\\':
-            quoted += "\\\\\\\\";
-            break;
-        case '%':
-            quoted += "%%";
-            break;
-        default:
-            quoted += c;
+        case '\\': quoted += "\\\\\\\\"; break;
+        case '%': quoted += "%%"; break;
+        default: quoted += c;
         }
     }
     quoted += '"';

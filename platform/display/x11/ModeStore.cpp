@@ -1,5 +1,5 @@
-#include "platform/display/x11/CompanionProgram.h"
 #include "platform/display/x11/ModeStore.h"
+#include "platform/display/x11/CompanionProgram.h"
 
 #include "platform/display/x11/AutostartEntry.h"
 
@@ -134,8 +134,7 @@ bool replaceFile(const std::string& path, const std::string& text)
         return false;
     // Held until the file has its final name, so that no other store takes it
     // for a leftover meanwhile.
-    const bool written =
-        flock(fd, LOCK_EX) == 0 && fchmod(fd, 0644) == 0 && writeAll(fd, text) && fsync(fd) == 0;
+    const bool written = flock(fd, LOCK_EX) == 0 && fchmod(fd, 0644) == 0 && writeAll(fd, text) && fsync(fd) == 0;
     if (!written || rename(temporary.c_str(), path.c_str()) != 0) {
         unlink(temporary.c_str());
         close(fd);

@@ -6,8 +6,8 @@
 #include "platform/display/x11/RandrModeRecord.h"
 #include "platform/display/x11/RandrModeSetPlan.h"
 #include "platform/display/x11/RandrModeSetTransaction.h"
-#include "platform/display/x11/RandrScreenReader.h"
 #include "platform/display/x11/RandrScreenDensity.h"
+#include "platform/display/x11/RandrScreenReader.h"
 #include "platform/display/x11/ServerGrab.h"
 #include "platform/display/x11/XcbConnectWithin.h"
 
@@ -22,7 +22,7 @@ namespace display::x11 {
 namespace {
 
 constexpr std::uint32_t kRandrMajor = 1;
-constexpr std::uint32_t kRandrMinor = 3;  // what the service makes use of: current resources, the primary output
+constexpr std::uint32_t kRandrMinor = 3; // what the service makes use of: current resources, the primary output
 constexpr char kXwayland[] = "XWAYLAND";
 
 const xcb_screen_t* screenNumbered(const xcb_setup_t* setup, int number)
@@ -150,7 +150,8 @@ struct RandrDisplay::Session {
     // A mode set under XWayland reaches no real display, so it is not offered.
     bool underXwayland() const
     {
-        return xwaylandExtension || std::any_of(screen->outputs.begin(), screen->outputs.end(), [](const RandrOutput& o) {
+        return xwaylandExtension ||
+               std::any_of(screen->outputs.begin(), screen->outputs.end(), [](const RandrOutput& o) {
                    return o.name.compare(0, sizeof kXwayland - 1, kXwayland) == 0;
                });
     }
@@ -178,16 +179,16 @@ std::unique_ptr<RandrDisplay> RandrDisplay::connect(const char* displayName, Ser
         return nullptr;
     session->root = screen->root;
     session->bitsPerPixel = bitsPerPixelAt(setup, screen->root_depth);
-    session->density = ScreenDensity({screen->width_in_pixels, screen->height_in_pixels,
-                                         screen->width_in_millimeters, screen->height_in_millimeters});
+    session->density = ScreenDensity({screen->width_in_pixels, screen->height_in_pixels, screen->width_in_millimeters,
+                                      screen->height_in_millimeters});
 
     // Both extensions are asked about at once. xcb's own query for RandR goes
     // first, so its answer is in by the time the counted one is, and taking it
     // does not wait.
     xcb_prefetch_extension_data(raw, &xcb_randr_id);
     x.countRequest();
-    const auto xwayland = x.reply(xcb_query_extension_reply,
-                                  x.sent(xcb_query_extension(raw, sizeof kXwayland - 1, kXwayland)));
+    const auto xwayland =
+        x.reply(xcb_query_extension_reply, x.sent(xcb_query_extension(raw, sizeof kXwayland - 1, kXwayland)));
     if (x.broken()) {
         failure = x.failure();
         return nullptr;

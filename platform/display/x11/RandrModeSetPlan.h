@@ -15,7 +15,7 @@ struct CrtcConfig {
     xcb_randr_crtc_t crtc = 0;
     std::int16_t x = 0;
     std::int16_t y = 0;
-    xcb_randr_mode_t mode = 0;                // 0 switches the CRTC off
+    xcb_randr_mode_t mode = 0; // 0 switches the CRTC off
     std::uint16_t rotation = XCB_RANDR_ROTATION_ROTATE_0;
     std::vector<xcb_randr_output_t> outputs;
 };
@@ -24,7 +24,7 @@ struct ModeSetPlan {
     CrtcConfig crtcBefore;
     CrtcConfig crtcAfter;
     ScreenSize screenBefore;
-    ScreenSize screenDuring;                  // large enough for the CRTC both before and after
+    ScreenSize screenDuring; // large enough for the CRTC both before and after
     ScreenSize screenAfter;
 };
 

@@ -11,8 +11,8 @@ bool samePixels(const ScreenSize& a, const ScreenSize& b)
 
 bool setScreenSize(CountedXcbConnection& x, xcb_window_t root, const ScreenSize& size)
 {
-    return x.succeeded(x.sent(xcb_randr_set_screen_size_checked(x.get(), root, size.width, size.height,
-                                                                size.mmWidth, size.mmHeight)));
+    return x.succeeded(
+        x.sent(xcb_randr_set_screen_size_checked(x.get(), root, size.width, size.height, size.mmWidth, size.mmHeight)));
 }
 
 bool setCrtc(CountedXcbConnection& x, const CrtcConfig& config, xcb_timestamp_t timestamp,

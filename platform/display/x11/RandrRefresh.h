@@ -16,8 +16,8 @@ struct ModeTiming {
 };
 
 struct ModeRefresh {
-    std::uint32_t milliHz = 0;  // the exact rate, rounded to the nearest millihertz
-    std::uint32_t hertz = 0;    // the exact rate, rounded to the nearest hertz
+    std::uint32_t milliHz = 0; // the exact rate, rounded to the nearest millihertz
+    std::uint32_t hertz = 0;   // the exact rate, rounded to the nearest hertz
 };
 
 // dot clock / (htotal × vtotal): an interlaced mode shows two fields per frame,
@@ -27,8 +27,7 @@ struct ModeRefresh {
 constexpr ModeRefresh RefreshOf(const ModeTiming& timing)
 {
     const std::uint64_t numerator = std::uint64_t{timing.dotClockHz} * (timing.interlaced ? 2u : 1u);
-    const std::uint64_t denominator =
-        std::uint64_t{timing.htotal} * timing.vtotal * (timing.doubleScan ? 2u : 1u);
+    const std::uint64_t denominator = std::uint64_t{timing.htotal} * timing.vtotal * (timing.doubleScan ? 2u : 1u);
     if (denominator == 0)
         return {};
     const auto nearest = [&](std::uint64_t scale) -> std::uint32_t {

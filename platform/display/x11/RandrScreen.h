@@ -26,9 +26,9 @@ struct RandrOutput {
     xcb_randr_output_t id = 0;
     std::string name;
     bool connected = false;
-    xcb_randr_crtc_t crtc = 0;                // 0 when the output is off
-    std::vector<xcb_randr_mode_t> modes;      // in the output's own order
-    std::vector<xcb_randr_crtc_t> crtcs;      // the CRTCs that can drive it
+    xcb_randr_crtc_t crtc = 0;           // 0 when the output is off
+    std::vector<xcb_randr_mode_t> modes; // in the output's own order
+    std::vector<xcb_randr_crtc_t> crtcs; // the CRTCs that can drive it
 
     bool offers(xcb_randr_mode_t mode) const;
 };
@@ -37,9 +37,9 @@ struct RandrCrtc {
     xcb_randr_crtc_t id = 0;
     std::int16_t x = 0;
     std::int16_t y = 0;
-    std::uint16_t width = 0;                  // as it lies on the screen, rotation included
+    std::uint16_t width = 0; // as it lies on the screen, rotation included
     std::uint16_t height = 0;
-    xcb_randr_mode_t mode = 0;                // 0 when the CRTC is off
+    xcb_randr_mode_t mode = 0; // 0 when the CRTC is off
     std::uint16_t rotation = XCB_RANDR_ROTATION_ROTATE_0;
     std::vector<xcb_randr_output_t> outputs;
     std::vector<xcb_randr_output_t> possibleOutputs;
@@ -61,15 +61,15 @@ struct RandrScreen {
     // The sequence number of the first request this was read with. An event
     // that the server sent before answering it is already reflected here.
     unsigned readAtSequence = 0;
-    xcb_timestamp_t timestamp = 0;            // of the last mode set
-    xcb_timestamp_t configTimestamp = 0;      // of the last change in the hardware
+    xcb_timestamp_t timestamp = 0;       // of the last mode set
+    xcb_timestamp_t configTimestamp = 0; // of the last change in the hardware
     std::vector<RandrMode> modes;
     std::vector<RandrOutput> outputs;
     std::vector<RandrCrtc> crtcs;
     xcb_randr_output_t primary = 0;
-    std::uint16_t width = 0;                  // the root window's size in pixels
+    std::uint16_t width = 0; // the root window's size in pixels
     std::uint16_t height = 0;
-    std::uint16_t minWidth = 0;               // the sizes the screen may take
+    std::uint16_t minWidth = 0; // the sizes the screen may take
     std::uint16_t minHeight = 0;
     std::uint16_t maxWidth = 0;
     std::uint16_t maxHeight = 0;
@@ -84,6 +84,5 @@ struct RandrScreen {
     // The mode of the CRTC that drives output; null when it is off.
     const RandrMode* modeInForce(const RandrOutput& output) const;
 };
-
 
 } // namespace display::x11

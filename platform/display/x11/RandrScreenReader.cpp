@@ -87,8 +87,7 @@ enum class Outcome { Read, Refused, Raced };
 // First batch: the resources, the primary output, the root window's size and
 // the screen's size range. Every reply is collected, even after a refusal, so
 // that none is left behind in xcb's queue.
-Outcome readResources(CountedXcbConnection& x, xcb_window_t root, const ScreenRequests& requests,
-                      RandrScreen& screen)
+Outcome readResources(CountedXcbConnection& x, xcb_window_t root, const ScreenRequests& requests, RandrScreen& screen)
 {
     screen.readAtSequence = requests.readAtSequence;
     bool haveResources = false;
@@ -192,12 +191,9 @@ std::optional<RandrScreen> ReceiveRandrScreen(CountedXcbConnection& x, xcb_windo
         if (readResources(x, root, asked, screen) != Outcome::Read)
             return std::nullopt;
         switch (readOutputsAndCrtcs(x, screen)) {
-        case Outcome::Read:
-            return screen;
-        case Outcome::Refused:
-            return std::nullopt;
-        case Outcome::Raced:
-            break;
+        case Outcome::Read: return screen;
+        case Outcome::Refused: return std::nullopt;
+        case Outcome::Raced: break;
         }
     }
     return std::nullopt;

@@ -12,7 +12,6 @@ std::string decimal(std::uint32_t value)
     return std::to_string(value);
 }
 
-
 // Digits only, as a 32-bit value; nothing else is taken, not even a sign.
 std::optional<std::uint32_t> parseNumber(std::string_view text)
 {
@@ -36,8 +35,10 @@ std::vector<std::string> RestoreCommand(const StoredMode& mode, const std::strin
     char refresh[32];
     std::snprintf(refresh, sizeof refresh, "%u.%03u", static_cast<unsigned>(mode.milliHz / 1000),
                   static_cast<unsigned>(mode.milliHz % 1000));
+    // clang-format off
     return {program, "restore", "--output", mode.output, "--mode",
             decimal(mode.width) + "x" + decimal(mode.height), "--refresh", refresh};
+    // clang-format on
 }
 
 std::optional<ModeSize> ParseModeSize(std::string_view text)

@@ -11,7 +11,7 @@ struct StoredMode {
     std::string output;
     std::uint32_t width = 0;
     std::uint32_t height = 0;
-    std::uint32_t milliHz = 0;  // the exact refresh rate
+    std::uint32_t milliHz = 0; // the exact refresh rate
 };
 
 } // namespace display::x11

@@ -10,7 +10,10 @@ namespace forms::qt {
 // so reading it back gives the same text whatever its encoding.
 class ComboBoxStrings final : public TStrings {
 public:
-    explicit ComboBoxStrings(QComboBox& comboBox) : comboBox_(comboBox) {}
+    explicit ComboBoxStrings(QComboBox& comboBox)
+        : comboBox_(comboBox)
+    {
+    }
 
     int Count() const override;
     void Clear() override;

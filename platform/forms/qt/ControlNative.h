@@ -11,7 +11,10 @@
 // when a form's construction fails the window may take its child widgets with
 // it first; the guarded pointer then notices that the widget is gone.
 struct TControl::Native {
-    explicit Native(QWidget* widget) : widget(widget) {}
+    explicit Native(QWidget* widget)
+        : widget(widget)
+    {
+    }
     ~Native() { delete widget.data(); }
     Native(const Native&) = delete;
     Native& operator=(const Native&) = delete;

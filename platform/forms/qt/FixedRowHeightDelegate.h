@@ -8,7 +8,10 @@ namespace forms::qt {
 // the list's item height; with no height set, as tall as the style makes them.
 class FixedRowHeightDelegate final : public QStyledItemDelegate {
 public:
-    explicit FixedRowHeightDelegate(QObject* parent) : QStyledItemDelegate(parent) {}
+    explicit FixedRowHeightDelegate(QObject* parent)
+        : QStyledItemDelegate(parent)
+    {
+    }
 
     int rowHeight() const { return rowHeight_; }
     // A height that is not positive leaves the rows as the style makes them.

@@ -10,21 +10,21 @@ namespace {
 // The system colours by their number (the low byte of a TColor whose high
 // byte is 0xFF), as the palette roles that play their part here.
 constexpr std::array<std::pair<unsigned, QPalette::ColorRole>, 15> kSystemColours{{
-    {4, QPalette::Window},             // menu
-    {5, QPalette::Base},               // window
-    {7, QPalette::WindowText},         // menu text
-    {8, QPalette::WindowText},         // window text
-    {13, QPalette::Highlight},         // highlight
-    {14, QPalette::HighlightedText},   // highlight text
-    {15, QPalette::Button},            // button face
-    {16, QPalette::Dark},              // button shadow
-    {17, QPalette::PlaceholderText},   // grey text
-    {18, QPalette::ButtonText},        // button text
-    {20, QPalette::Light},             // button highlight
-    {21, QPalette::Shadow},            // 3D dark shadow
-    {22, QPalette::Midlight},          // 3D light
-    {23, QPalette::ToolTipText},       // info text
-    {24, QPalette::ToolTipBase},       // info background
+    {4, QPalette::Window},           // menu
+    {5, QPalette::Base},             // window
+    {7, QPalette::WindowText},       // menu text
+    {8, QPalette::WindowText},       // window text
+    {13, QPalette::Highlight},       // highlight
+    {14, QPalette::HighlightedText}, // highlight text
+    {15, QPalette::Button},          // button face
+    {16, QPalette::Dark},            // button shadow
+    {17, QPalette::PlaceholderText}, // grey text
+    {18, QPalette::ButtonText},      // button text
+    {20, QPalette::Light},           // button highlight
+    {21, QPalette::Shadow},          // 3D dark shadow
+    {22, QPalette::Midlight},        // 3D light
+    {23, QPalette::ToolTipText},     // info text
+    {24, QPalette::ToolTipBase},     // info background
 }};
 
 constexpr TColor kSystemColourMark = 0xFF000000u;

@@ -47,7 +47,7 @@ struct TApplication::Toolkit {
     } wholeDeviceScale;
 
     QApplication application;
-    QEventLoop* messageLoop = nullptr;  // the loop that Run is in, if any
+    QEventLoop* messageLoop = nullptr; // the loop that Run is in, if any
 };
 
 TApplication::TApplication(int& argc, char** argv)

@@ -36,8 +36,7 @@ void placeControl(TForm& form, TControl& control, const ControlProperties& row)
 // to the first, since a layout names no active control.
 void applyTabOrder(std::vector<std::pair<int, QWidget*>> stops)
 {
-    std::stable_sort(stops.begin(), stops.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::stable_sort(stops.begin(), stops.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     for (std::size_t i = 1; i < stops.size(); ++i)
         QWidget::setTabOrder(stops[i - 1].second, stops[i].second);
     if (!stops.empty())

@@ -17,14 +17,14 @@ namespace gnome_session {
 inline std::vector<DEVMODEA> ListedModes()
 {
     std::vector<DEVMODEA> modes;
-    for (DEVMODEA record {}; EnumDisplaySettingsA(nullptr, static_cast<DWORD>(modes.size()), &record); record = {})
+    for (DEVMODEA record{}; EnumDisplaySettingsA(nullptr, static_cast<DWORD>(modes.size()), &record); record = {})
         modes.push_back(record);
     return modes;
 }
 
 inline DEVMODEA ModeInForce()
 {
-    DEVMODEA record {};
+    DEVMODEA record{};
     EXPECT_TRUE(EnumDisplaySettingsA(nullptr, ENUM_CURRENT_SETTINGS, &record));
     return record;
 }
@@ -36,4 +36,4 @@ inline pid_t CompositorPid()
     return pid != nullptr ? static_cast<pid_t>(std::atol(pid)) : 0;
 }
 
-}  // namespace gnome_session
+} // namespace gnome_session

@@ -27,7 +27,7 @@ struct Mode {
 
 struct Monitor {
     std::string connector;
-    std::vector<Mode> modes;  // in the order the service lists them
+    std::vector<Mode> modes; // in the order the service lists them
     const Mode* current() const
     {
         for (const Mode& mode : modes)
@@ -43,11 +43,11 @@ struct LogicalMonitor {
     double scale = 0;
     unsigned transform = 0;
     bool primary = false;
-    std::string connector;  // the first of its monitors
+    std::string connector; // the first of its monitors
 };
 
 struct State {
-    std::string text;  // gdbus's whole answer
+    std::string text; // gdbus's whole answer
     std::vector<Monitor> monitors;
     std::vector<LogicalMonitor> logicalMonitors;
 
@@ -105,7 +105,7 @@ inline std::optional<State> CurrentState()
     for (std::size_t i = 0; i < starts.size(); ++i) {
         const std::size_t end = i + 1 < starts.size() ? starts[i + 1] : logicalStart;
         const std::size_t nameEnd = text.find('\'', starts[i] + 3);
-        Monitor monitor { text.substr(starts[i] + 3, nameEnd - starts[i] - 3), {} };
+        Monitor monitor{text.substr(starts[i] + 3, nameEnd - starts[i] - 3), {}};
         for (std::size_t at = text.find("('", nameEnd); at < end; at = text.find("('", at + 1)) {
             const std::size_t idEnd = text.find('\'', at + 2);
             Mode mode;
@@ -163,9 +163,9 @@ inline std::vector<WaylandOutput> WaylandOutputs()
         unsigned h = 0;
         double hz = 0;
         if (std::sscanf(line.c_str(), " x: %d, y: %d,", &x, &y) == 2) {
-            outputs.push_back({ x, y, 0, 0, 0 });
+            outputs.push_back({x, y, 0, 0, 0});
         } else if (std::sscanf(line.c_str(), " width: %u px, height: %u px, refresh: %lf Hz", &w, &h, &hz) == 3) {
-            pending = { 0, 0, w, h, hz };
+            pending = {0, 0, w, h, hz};
         } else if (line.find("flags:") != std::string::npos && line.find("current") != std::string::npos &&
                    !outputs.empty()) {
             outputs.back().width = pending.width;
@@ -228,4 +228,4 @@ inline std::optional<std::string> StoredModeOnceWritten(const std::string& conne
     return stored;
 }
 
-}  // namespace mutter_oracle
+} // namespace mutter_oracle

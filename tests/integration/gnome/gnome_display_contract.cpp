@@ -8,8 +8,8 @@ namespace {
 
 INSTANTIATE_TEST_SUITE_P(
     Backend, DisplayBackendContract,
-    testing::Values(BackendFactory {
-        "gnome", [] { return std::unique_ptr<display::DisplayBackend>(display::gnome::MutterDisplay::connect()); } }),
+    testing::Values(BackendFactory{
+        "gnome", [] { return std::unique_ptr<display::DisplayBackend>(display::gnome::MutterDisplay::connect()); }}),
     BackendFactoryName);
 
-}  // namespace
+} // namespace

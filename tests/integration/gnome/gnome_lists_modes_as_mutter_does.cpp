@@ -115,7 +115,7 @@ TEST_F(GnomeSession, AnEqualPairOfLabelsSetsTheFirstWhicheverLineIsPicked)
     EXPECT_EQ(FormatModeLabel(listed[0]), "1280x720, 32 Bits, 75 Hz");
     EXPECT_EQ(FormatModeLabel(listed[1]), "800x600, 32 Bits, 60 Hz");
 
-    for (const std::size_t picked : { std::size_t { 2 }, std::size_t { 3 } }) {
+    for (const std::size_t picked : {std::size_t{2}, std::size_t{3}}) {
         SCOPED_TRACE(picked);
         const AnsiString label = FormatModeLabel(listed[picked]);
         const ModeChangeResult result = ChangeToLabelledMode([&label]() -> const AnsiString& { return label; });
@@ -193,24 +193,24 @@ TEST_F(GnomeSession, TheTestAcceptsAnOfferedModeAndRefusesOthersChangingNothing)
         void (*alter)(DEVMODEA&);
     };
     const Case cases[] = {
-        { "a size not offered",
-          [](DEVMODEA& r) {
-              r = {};
-              r.dmFields = kModeChangeFields;
-              r.dmPelsWidth = 801;
-              r.dmPelsHeight = 600;
-              r.dmBitsPerPel = 32;
-              r.dmDisplayFrequency = 60;
-          } },
-        { "a rate not offered at that size",
-          [](DEVMODEA& r) {
-              r.serviceModeId = 0;
-              r.dmDisplayFrequency = 61;
-          } },
-        { "the exact rate of no mode at that place", [](DEVMODEA& r) { r.serviceMilliHz = 75001; } },
-        { "another depth", [](DEVMODEA& r) { r.dmBitsPerPel = 16; } },
-        { "a place past the list", [](DEVMODEA& r) { r.serviceModeId = 99; } },
-        { "a monitor the session lacks", [](DEVMODEA& r) { r.serviceOutputId = 7; } },
+        {"a size not offered",
+         [](DEVMODEA& r) {
+             r = {};
+             r.dmFields = kModeChangeFields;
+             r.dmPelsWidth = 801;
+             r.dmPelsHeight = 600;
+             r.dmBitsPerPel = 32;
+             r.dmDisplayFrequency = 60;
+         }},
+        {"a rate not offered at that size",
+         [](DEVMODEA& r) {
+             r.serviceModeId = 0;
+             r.dmDisplayFrequency = 61;
+         }},
+        {"the exact rate of no mode at that place", [](DEVMODEA& r) { r.serviceMilliHz = 75001; }},
+        {"another depth", [](DEVMODEA& r) { r.dmBitsPerPel = 16; }},
+        {"a place past the list", [](DEVMODEA& r) { r.serviceModeId = 99; }},
+        {"a monitor the session lacks", [](DEVMODEA& r) { r.serviceOutputId = 7; }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -257,7 +257,7 @@ TEST_F(GnomeSession, TheServiceRefusesAStaleSerialAndAnUnknownModeChangingNothin
     ASSERT_TRUE(state);
     const std::optional<std::size_t> monitor = DefaultMonitor(*state);
     ASSERT_TRUE(monitor);
-    std::optional<MonitorsConfig> config = PlanModeSet(*state, { *monitor, 1 });
+    std::optional<MonitorsConfig> config = PlanModeSet(*state, {*monitor, 1});
     ASSERT_TRUE(config);
     const std::string before = mutter_oracle::CurrentState()->text;
     const std::optional<std::string> storedBefore = mutter_oracle::StoredMode(kDefault);
@@ -271,4 +271,4 @@ TEST_F(GnomeSession, TheServiceRefusesAStaleSerialAndAnUnknownModeChangingNothin
     EXPECT_EQ(mutter_oracle::StoredMode(kDefault), storedBefore);
 }
 
-}  // namespace
+} // namespace

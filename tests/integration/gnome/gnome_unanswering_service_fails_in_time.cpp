@@ -41,7 +41,7 @@ protected:
 
     std::unique_ptr<display::gnome::MutterDisplay> backend_;
     std::unique_ptr<display::ScopedDisplayBackend> guard_;
-    DEVMODEA inForce_ {};
+    DEVMODEA inForce_{};
 };
 
 TEST_F(UnansweringService, EveryCallFailsWithinTheTimeoutThenWorksAgain)
@@ -53,18 +53,18 @@ TEST_F(UnansweringService, EveryCallFailsWithinTheTimeoutThenWorksAgain)
         std::function<bool()> failed;
     };
     const Call calls[] = {
-        { "a query of the mode in force",
-          [] {
-              DEVMODEA r {};
-              return !EnumDisplaySettingsA(nullptr, ENUM_CURRENT_SETTINGS, &r);
-          } },
-        { "a query of mode 0",
-          [] {
-              DEVMODEA r {};
-              return !EnumDisplaySettingsA(nullptr, 0, &r);
-          } },
-        { "a test", [&record] { return ChangeDisplaySettingsA(&record, CDS_TEST) == DISP_CHANGE_FAILED; } },
-        { "a set", [&record] { return ChangeDisplaySettingsA(&record, CDS_UPDATEREGISTRY) == DISP_CHANGE_FAILED; } },
+        {"a query of the mode in force",
+         [] {
+             DEVMODEA r{};
+             return !EnumDisplaySettingsA(nullptr, ENUM_CURRENT_SETTINGS, &r);
+         }},
+        {"a query of mode 0",
+         [] {
+             DEVMODEA r{};
+             return !EnumDisplaySettingsA(nullptr, 0, &r);
+         }},
+        {"a test", [&record] { return ChangeDisplaySettingsA(&record, CDS_TEST) == DISP_CHANGE_FAILED; }},
+        {"a set", [&record] { return ChangeDisplaySettingsA(&record, CDS_UPDATEREGISTRY) == DISP_CHANGE_FAILED; }},
     };
     for (const Call& call : calls) {
         SCOPED_TRACE(call.what);
@@ -78,7 +78,7 @@ TEST_F(UnansweringService, EveryCallFailsWithinTheTimeoutThenWorksAgain)
     const std::unique_ptr<display::gnome::MutterDisplay> another = display::gnome::MutterDisplay::connect();
     EXPECT_LT(Clock::now() - start, kWithin);
     ASSERT_NE(another, nullptr);
-    DEVMODEA queried {};
+    DEVMODEA queried{};
     EXPECT_FALSE(another->enumerate(nullptr, 0, queried));
 
     ASSERT_EQ(kill(CompositorPid(), SIGCONT), 0);
@@ -88,4 +88,4 @@ TEST_F(UnansweringService, EveryCallFailsWithinTheTimeoutThenWorksAgain)
     EXPECT_EQ(ChangeDisplaySettingsA(&record, CDS_TEST), DISP_CHANGE_SUCCESSFUL);
 }
 
-}  // namespace
+} // namespace

@@ -42,11 +42,11 @@ TEST(VanishedService, CallsFailAndTheNextChoiceIsRandr)
     ASSERT_EQ(kill(CompositorPid(), SIGTERM), 0);
     ASSERT_TRUE(Ended(CompositorPid()));
 
-    DEVMODEA queried {};
+    DEVMODEA queried{};
     EXPECT_FALSE(EnumDisplaySettingsA(nullptr, ENUM_CURRENT_SETTINGS, &queried));
     EXPECT_FALSE(EnumDisplaySettingsA(nullptr, 0, &queried));
     EXPECT_FALSE(EnumDisplaySettingsA(nullptr, 1, &queried)) << "nothing of the old state is kept";
-    for (const DWORD flags : { CDS_TEST, DWORD { 0 }, CDS_UPDATEREGISTRY })
+    for (const DWORD flags : {CDS_TEST, DWORD{0}, CDS_UPDATEREGISTRY})
         EXPECT_EQ(ChangeDisplaySettingsA(&record, flags), DISP_CHANGE_FAILED) << "flags " << flags;
 
     EXPECT_EQ(display::gnome::MutterDisplay::connect(), nullptr);
@@ -55,4 +55,4 @@ TEST(VanishedService, CallsFailAndTheNextChoiceIsRandr)
     EXPECT_STREQ(chosen->name(), "RandR");
 }
 
-}  // namespace
+} // namespace

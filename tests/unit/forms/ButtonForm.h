@@ -12,7 +12,10 @@
 
 class ButtonForm : public TForm {
 public:
-    explicit ButtonForm(TComponent* owner) : TForm(owner, Layout) {}
+    explicit ButtonForm(TComponent* owner)
+        : TForm(owner, Layout)
+    {
+    }
 
     TButton* const Button1 = find<TButton>("Button1");
 
@@ -29,10 +32,12 @@ public:
     static const FormLayout Layout;
 };
 
+// clang-format off
 inline const FormLayout ButtonForm::Layout = {
     .Form = TestFormProperties("ButtonForm", 120, 40),
     .Controls = {{.Class = ControlClass::TButton, .Name = "Button1", .Left = 8, .Top = 8, .Width = 100, .Height = 25,
                   .Caption = "Go", .TabOrder = 0, .OnClick = Handler(&ButtonForm::Button1Click)}},
 };
+// clang-format on
 
 inline ButtonForm* ButtonForm1 = nullptr;

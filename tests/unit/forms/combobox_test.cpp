@@ -20,9 +20,11 @@ namespace {
 // A form with one list, named as the main window's is.
 FormLayout listLayout(const char* formName)
 {
+    // clang-format off
     return {.Form = TestFormProperties(formName, 200, 40),
             .Controls = {{.Class = ControlClass::TComboBox, .Name = "ComboBox1", .Left = 8, .Top = 8, .Width = 177,
                           .Height = 21, .Style = TComboBoxStyle::csDropDownList, .TabOrder = 0}}};
+    // clang-format on
 }
 
 // The list's widget in the window of the form named formName.
@@ -38,7 +40,8 @@ protected:
     {
         native = nativeList("ListForm");
         ASSERT_NE(native, nullptr);
-        QObject::connect(native, &QComboBox::currentIndexChanged, [this](int index) { selectionSignals.push_back(index); });
+        QObject::connect(native, &QComboBox::currentIndexChanged,
+                         [this](int index) { selectionSignals.push_back(index); });
     }
 
     std::vector<AnsiString> lines() const
@@ -202,7 +205,7 @@ INSTANTIATE_TEST_SUITE_P(Heights, OpenedListRows,
 struct LimitCase {
     const char* name;
     int limit;
-    int accepted;  // lines that Add takes before it refuses one; -1: it refuses none
+    int accepted; // lines that Add takes before it refuses one; -1: it refuses none
 };
 
 class ComboBoxLineLimit : public ComboBoxLines, public testing::WithParamInterface<LimitCase> {};

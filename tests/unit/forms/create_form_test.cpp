@@ -102,6 +102,7 @@ TEST_P(CreateFormWithARaisingConstructor, SetsTheReferenceBackToNullAndLetsTheEx
     EXPECT_EQ(Application->FindComponent("ProbeForm"), nullptr) << "the failed form is no longer owned";
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Exceptions, CreateFormWithARaisingConstructor,
     testing::Values(
@@ -119,5 +120,6 @@ INSTANTIATE_TEST_SUITE_P(
         RaisedCase{"any_value", [] { throw 42; },
                    [](const std::function<void()>& create) { EXPECT_THROW(create(), int); }}),
     [](const testing::TestParamInfo<RaisedCase>& info) { return info.param.name; });
+// clang-format on
 
 } // namespace

@@ -18,6 +18,7 @@ TEST_P(DefaultTitle, IsTheFileNameUpToItsFirstFullStopWithLaterLettersInLowerCas
     EXPECT_EQ(TApplication::defaultTitle(GetParam().executablePath), GetParam().title);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Executables, DefaultTitle,
     testing::Values(TitleCase{"installed_program", "/usr/bin/change-resolution", "change-resolution"},
@@ -45,6 +46,7 @@ INSTANTIATE_TEST_SUITE_P(
                     TitleCase{"folder_only", "/usr/bin/", ""},
                     TitleCase{"empty", "", ""}),
     [](const testing::TestParamInfo<TitleCase>& info) { return info.param.name; });
+// clang-format on
 
 TEST(ApplicationTitle, IsTheDefaultTitleOfTheRunningExecutable)
 {

@@ -25,9 +25,9 @@
 #include <stdexcept>
 #include <vector>
 
+using display::DisplayBackend;
 using display::ScopedDisplayBackend;
 using display::memory::MemoryDisplay;
-using display::DisplayBackend;
 
 namespace {
 
@@ -137,7 +137,7 @@ public:
 struct StartUpErrorCase {
     const char* name;
     std::function<std::unique_ptr<DisplayBackend>()> display;
-    int lineLimit;  // negative: no limit
+    int lineLimit; // negative: no limit
     QString shown;
 };
 
@@ -161,6 +161,7 @@ TEST_P(StartUpError, IsShownByWinMainWhichReturnsZeroWithoutAMainWindow)
     EXPECT_EQ(Application->MainForm(), nullptr);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Causes, StartUpError,
     testing::Values(
@@ -174,6 +175,7 @@ INSTANTIATE_TEST_SUITE_P(
         StartUpErrorCase{"an_exception_of_another_kind_shown_empty",
                          [] { return std::make_unique<ThrowingDisplay>(); }, -1, ""}),
     [](const testing::TestParamInfo<StartUpErrorCase>& info) { return info.param.name; });
+// clang-format on
 
 TEST(WinMain, RunsUntilTheMainWindowIsClosedAndReturnsZero)
 {

@@ -18,6 +18,7 @@ TEST_P(ErrorText, AddsAFullStopOnlyAfterALastByteAboveTheFullStop)
     EXPECT_EQ(TApplication::errorText(GetParam().message), GetParam().shown);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Messages, ErrorText,
     testing::Values(ErrorTextCase{"letter", "Unable to insert a line", "Unable to insert a line."},
@@ -34,5 +35,6 @@ INSTANTIATE_TEST_SUITE_P(
                     ErrorTextCase{"only_a_full_stop", ".", "."},
                     ErrorTextCase{"empty", "", ""}),
     [](const testing::TestParamInfo<ErrorTextCase>& info) { return info.param.name; });
+// clang-format on
 
 } // namespace

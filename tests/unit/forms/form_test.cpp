@@ -73,6 +73,7 @@ TEST_P(Centring, PutsTheFrameInTheMiddleRoundedTowardZeroAndNeverAboveOrLeftOfTh
     EXPECT_EQ(testWindow().size(), QSize(c.clientWidth, c.clientHeight));
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Sizes, Centring,
     testing::Values(CentringCase{"even_margins", 290, 82, [](int s, int f) { return (s - f) / 2; },
@@ -84,6 +85,7 @@ INSTANTIATE_TEST_SUITE_P(
                     CentringCase{"larger_than_the_screen", 5000, 4000, [](int, int) { return 0; },
                                  [](int, int) { return 0; }}),
     [](const testing::TestParamInfo<CentringCase>& info) { return info.param.name; });
+// clang-format on
 
 TEST(FormPosition, ADesignedFormStaysWhereItsLayoutPutsIt)
 {
@@ -96,13 +98,17 @@ TEST(FormPosition, ADesignedFormStaysWhereItsLayoutPutsIt)
 
 class TabOrderForm : public TForm {
 public:
-    explicit TabOrderForm(const FormLayout& layout) : TForm(nullptr, layout) {}
+    explicit TabOrderForm(const FormLayout& layout)
+        : TForm(nullptr, layout)
+    {
+    }
     void Clicked(TObject* Sender) { senders.push_back(Sender); }
     std::vector<TObject*> senders;
 };
 
 TEST(FormControls, FollowTheirTabOrderNotTheirRowOrderAndTheFirstHasTheFocus)
 {
+    // clang-format off
     const FormLayout layout = {
         .Form = properties(200, 100),
         .Controls = {
@@ -112,6 +118,7 @@ TEST(FormControls, FollowTheirTabOrderNotTheirRowOrderAndTheFirstHasTheFocus)
             {.Class = ControlClass::TComboBox, .Name = "Second", .Left = 0, .Top = 60, .Width = 50, .Height = 20, .TabOrder = 1},
         },
     };
+    // clang-format on
     TabOrderForm form(layout);
 
     std::vector<QString> order;
@@ -130,11 +137,13 @@ TEST(FormControls, FollowTheirTabOrderNotTheirRowOrderAndTheFirstHasTheFocus)
 
 TEST(FormControls, AButtonRunsTheFormsHandlerWithItselfAsSender)
 {
+    // clang-format off
     const FormLayout layout = {
         .Form = properties(200, 100),
         .Controls = {{.Class = ControlClass::TButton, .Name = "Button1", .Left = 0, .Top = 0, .Width = 50,
                       .Height = 20, .Caption = "Go", .TabOrder = 0, .OnClick = Handler(&TabOrderForm::Clicked)}},
     };
+    // clang-format on
     TabOrderForm form(layout);
     auto* button = form.find<TButton>("Button1");
 
@@ -144,8 +153,8 @@ TEST(FormControls, AButtonRunsTheFormsHandlerWithItselfAsSender)
     const QPointF centre = QRectF(widget->rect()).center();
     QMouseEvent press(QEvent::MouseButtonPress, centre, widget->mapToGlobal(centre), Qt::LeftButton, Qt::LeftButton,
                       Qt::NoModifier);
-    QMouseEvent release(QEvent::MouseButtonRelease, centre, widget->mapToGlobal(centre), Qt::LeftButton,
-                        Qt::NoButton, Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, centre, widget->mapToGlobal(centre), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
     QApplication::sendEvent(widget, &press);
     QApplication::sendEvent(widget, &release);
 
@@ -154,11 +163,13 @@ TEST(FormControls, AButtonRunsTheFormsHandlerWithItselfAsSender)
 
 TEST(FormControls, ALayoutAskingForASortedListIsRefused)
 {
+    // clang-format off
     const FormLayout layout = {
         .Form = properties(200, 100),
         .Controls = {{.Class = ControlClass::TComboBox, .Name = "Sorted", .Left = 0, .Top = 0, .Width = 50,
                       .Height = 20, .Sorted = true}},
     };
+    // clang-format on
 
     EXPECT_THROW(TForm(nullptr, layout), Exception);
     EXPECT_EQ(TopLevelWindow("TestForm"), nullptr) << "the window went with the failed form";
@@ -166,6 +177,7 @@ TEST(FormControls, ALayoutAskingForASortedListIsRefused)
 
 TEST(FormControls, ALabelNamesTheControlItLabelsWhereverThatComesInTheLayout)
 {
+    // clang-format off
     const FormLayout layout = {
         .Form = properties(200, 100),
         .Controls = {{.Class = ControlClass::TLabel, .Name = "Named", .Left = 0, .Top = 0, .Width = 50, .Height = 20,
@@ -175,6 +187,7 @@ TEST(FormControls, ALabelNamesTheControlItLabelsWhereverThatComesInTheLayout)
                      {.Class = ControlClass::TComboBox, .Name = "List", .Left = 60, .Top = 0, .Width = 50,
                       .Height = 20, .TabOrder = 0}},
     };
+    // clang-format on
     TForm form(nullptr, layout);
 
     EXPECT_EQ(form.find<TLabel>("Named")->FocusControl(), form.find<TComboBox>("List"));
@@ -183,11 +196,13 @@ TEST(FormControls, ALabelNamesTheControlItLabelsWhereverThatComesInTheLayout)
 
 TEST(FormControls, ALabelNamingNoControlOfTheLayoutIsRefused)
 {
+    // clang-format off
     const FormLayout layout = {
         .Form = properties(200, 100),
         .Controls = {{.Class = ControlClass::TLabel, .Name = "Label", .Left = 0, .Top = 0, .Width = 50, .Height = 20,
                       .Caption = "List", .FocusControl = "Missing"}},
     };
+    // clang-format on
 
     EXPECT_THROW(TForm(nullptr, layout), Exception);
     EXPECT_EQ(TopLevelWindow("TestForm"), nullptr) << "the window went with the failed form";
@@ -246,6 +261,7 @@ TEST_P(FormFontFaces, AreTheNamedOneTheStandInForAClassicFaceAndTheSystemsSansSe
     EXPECT_EQ(forms::qt::FormFontFaces(GetParam().name), GetParam().faces);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Names, FormFontFaces,
     testing::Values(FacesCase{"ms_sans_serif", "MS Sans Serif", {"MS Sans Serif", "Liberation Sans", "sans-serif"}},
@@ -256,5 +272,6 @@ INSTANTIATE_TEST_SUITE_P(
                     FacesCase{"like_a_classic_face_but_longer", "MS Sans Serif Bold", {"MS Sans Serif Bold", "sans-serif"}},
                     FacesCase{"empty_name", "", {"sans-serif"}}, FacesCase{"no_name", nullptr, {"sans-serif"}}),
     [](const testing::TestParamInfo<FacesCase>& info) { return info.param.what; });
+// clang-format on
 
 } // namespace

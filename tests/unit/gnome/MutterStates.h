@@ -12,7 +12,7 @@ namespace gnome_states {
 
 using namespace display::gnome;
 
-inline MutterMode Mode(int width, int height, double hz, bool current = false, std::vector<double> scales = { 1.0 },
+inline MutterMode Mode(int width, int height, double hz, bool current = false, std::vector<double> scales = {1.0},
                        double preferredScale = 1.0)
 {
     MutterMode mode;
@@ -30,18 +30,18 @@ inline MutterMode Mode(int width, int height, double hz, bool current = false, s
 
 inline MonitorIdentity Identity(const std::string& connector)
 {
-    return { connector, "Vendor", "Product", "0x" + connector };
+    return {connector, "Vendor", "Product", "0x" + connector};
 }
 
 inline MutterMonitor Monitor(const std::string& connector, std::vector<MutterMode> modes)
 {
-    return { Identity(connector), std::move(modes) };
+    return {Identity(connector), std::move(modes)};
 }
 
 inline MutterLogicalMonitor Logical(int x, int y, const std::string& connector, bool primary = false,
                                     double scale = 1.0, std::uint32_t transform = 0)
 {
-    return { x, y, scale, transform, primary, { Identity(connector) } };
+    return {x, y, scale, transform, primary, {Identity(connector)}};
 }
 
 // A laptop panel, primary on the left, and a second monitor beside it on the
@@ -53,12 +53,12 @@ inline MutterState PanelAndMonitor()
     MutterState state;
     state.serial = 7;
     state.monitors = {
-        Monitor("eDP-1", { Mode(1280, 720, 75.0), Mode(800, 600, 60.0), Mode(1024, 768, 59.939998626708984),
-                           Mode(1024, 768, 60.0, true) }),
-        Monitor("HDMI-1", { Mode(1920, 1080, 60.0, true), Mode(1280, 1024, 74.757919311523438) }),
+        Monitor("eDP-1", {Mode(1280, 720, 75.0), Mode(800, 600, 60.0), Mode(1024, 768, 59.939998626708984),
+                          Mode(1024, 768, 60.0, true)}),
+        Monitor("HDMI-1", {Mode(1920, 1080, 60.0, true), Mode(1280, 1024, 74.757919311523438)}),
     };
-    state.logicalMonitors = { Logical(0, 0, "eDP-1", true), Logical(1024, 0, "HDMI-1") };
+    state.logicalMonitors = {Logical(0, 0, "eDP-1", true), Logical(1024, 0, "HDMI-1")};
     return state;
 }
 
-}  // namespace gnome_states
+} // namespace gnome_states

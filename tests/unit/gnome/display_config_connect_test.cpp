@@ -42,7 +42,7 @@ protected:
             unsetenv(name);
     }
 
-    static constexpr const char* kNames[] = { "DBUS_SESSION_BUS_ADDRESS", "XDG_RUNTIME_DIR" };
+    static constexpr const char* kNames[] = {"DBUS_SESSION_BUS_ADDRESS", "XDG_RUNTIME_DIR"};
     std::vector<std::pair<std::string, std::string>> saved_;
     std::string runtime_;
 };
@@ -55,12 +55,12 @@ TEST_F(BusEnvironment, WithoutASessionBusThereIsNoGnomeDisplay)
         bool privateRuntime;
     };
     const Case cases[] = {
-        { "no address, no runtime folder", nullptr, false },
-        { "no address, a runtime folder without a bus", nullptr, true },
-        { "an empty address", "", true },
-        { "an address that would start a bus", "autolaunch:", true },
-        { "a bus that is not there", "unix:path=/nonexistent/bus", true },
-        { "an address that is no address", "not an address", true },
+        {"no address, no runtime folder", nullptr, false},
+        {"no address, a runtime folder without a bus", nullptr, true},
+        {"an empty address", "", true},
+        {"an address that would start a bus", "autolaunch:", true},
+        {"a bus that is not there", "unix:path=/nonexistent/bus", true},
+        {"an address that is no address", "not an address", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -70,4 +70,4 @@ TEST_F(BusEnvironment, WithoutASessionBusThereIsNoGnomeDisplay)
     }
 }
 
-}  // namespace
+} // namespace

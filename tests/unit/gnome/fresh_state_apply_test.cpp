@@ -14,21 +14,21 @@ TEST(FreshStateApply, AStaleSerialIsReadAgainOnceThenFails)
 {
     struct Case {
         const char* what;
-        std::vector<bool> reads;            // whether each read succeeds
-        std::vector<ApplyOutcome> applies;  // what each apply answers
+        std::vector<bool> reads;           // whether each read succeeds
+        std::vector<ApplyOutcome> applies; // what each apply answers
         LONG expected;
         int readsExpected;
     };
     using O = ApplyOutcome;
     const Case cases[] = {
-        { "applied at once", { true }, { O::Applied }, DISP_CHANGE_SUCCESSFUL, 1 },
-        { "stale, then applied", { true, true }, { O::Stale, O::Applied }, DISP_CHANGE_SUCCESSFUL, 2 },
-        { "stale twice", { true, true }, { O::Stale, O::Stale }, DISP_CHANGE_FAILED, 2 },
-        { "stale, then refused", { true, true }, { O::Stale, O::Refused }, DISP_CHANGE_BADMODE, 2 },
-        { "refused", { true }, { O::Refused }, DISP_CHANGE_BADMODE, 1 },
-        { "no answer", { true }, { O::Failed }, DISP_CHANGE_FAILED, 1 },
-        { "the state cannot be read", { false }, {}, DISP_CHANGE_FAILED, 1 },
-        { "stale, then the state cannot be read", { true, false }, { O::Stale }, DISP_CHANGE_FAILED, 2 },
+        {"applied at once", {true}, {O::Applied}, DISP_CHANGE_SUCCESSFUL, 1},
+        {"stale, then applied", {true, true}, {O::Stale, O::Applied}, DISP_CHANGE_SUCCESSFUL, 2},
+        {"stale twice", {true, true}, {O::Stale, O::Stale}, DISP_CHANGE_FAILED, 2},
+        {"stale, then refused", {true, true}, {O::Stale, O::Refused}, DISP_CHANGE_BADMODE, 2},
+        {"refused", {true}, {O::Refused}, DISP_CHANGE_BADMODE, 1},
+        {"no answer", {true}, {O::Failed}, DISP_CHANGE_FAILED, 1},
+        {"the state cannot be read", {false}, {}, DISP_CHANGE_FAILED, 1},
+        {"stale, then the state cannot be read", {true, false}, {O::Stale}, DISP_CHANGE_FAILED, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -56,4 +56,4 @@ TEST(FreshStateApply, AStaleSerialIsReadAgainOnceThenFails)
     }
 }
 
-}  // namespace
+} // namespace

@@ -14,7 +14,7 @@ namespace {
 
 DEVMODEA Described(const MutterState& state, ModeRef ref)
 {
-    DEVMODEA record {};
+    DEVMODEA record{};
     DescribeMode(state, ref, record);
     return record;
 }
@@ -27,12 +27,12 @@ TEST(MutterDefaultMonitor, IsTheMonitorOfThePrimaryLogicalMonitor)
         std::optional<std::size_t> expected;
     };
     const Case cases[] = {
-        { "primary first", { Logical(0, 0, "eDP-1", true), Logical(1024, 0, "HDMI-1") }, 0 },
-        { "primary second", { Logical(0, 0, "eDP-1"), Logical(1024, 0, "HDMI-1", true) }, 1 },
-        { "no primary: the first logical monitor", { Logical(0, 0, "HDMI-1"), Logical(1920, 0, "eDP-1") }, 1 },
-        { "one lit, not primary", { Logical(0, 0, "HDMI-1") }, 1 },
-        { "nothing lit", {}, std::nullopt },
-        { "a monitor the state does not list", { Logical(0, 0, "DP-9", true) }, std::nullopt },
+        {"primary first", {Logical(0, 0, "eDP-1", true), Logical(1024, 0, "HDMI-1")}, 0},
+        {"primary second", {Logical(0, 0, "eDP-1"), Logical(1024, 0, "HDMI-1", true)}, 1},
+        {"no primary: the first logical monitor", {Logical(0, 0, "HDMI-1"), Logical(1920, 0, "eDP-1")}, 1},
+        {"one lit, not primary", {Logical(0, 0, "HDMI-1")}, 1},
+        {"nothing lit", {}, std::nullopt},
+        {"a monitor the state does not list", {Logical(0, 0, "DP-9", true)}, std::nullopt},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -44,7 +44,7 @@ TEST(MutterDefaultMonitor, IsTheMonitorOfThePrimaryLogicalMonitor)
 
 TEST(MutterModeRecord, CarriesSizeDepthWholeAndExactRateAndThePlaces)
 {
-    const DEVMODEA record = Described(PanelAndMonitor(), { 0, 2 });
+    const DEVMODEA record = Described(PanelAndMonitor(), {0, 2});
     EXPECT_STREQ(record.dmDeviceName, "eDP-1");
     EXPECT_EQ(record.dmPelsWidth, 1024u);
     EXPECT_EQ(record.dmPelsHeight, 768u);
@@ -63,11 +63,13 @@ TEST(MutterModeRecord, RatesRoundToTheNearest)
         DWORD hertz;
         DWORD milliHz;
     };
+    // clang-format off
     const Case cases[] = {
         { 59.939998626708984, 60, 59940 }, { 60.0, 60, 60000 },
         { 74.757919311523438, 75, 74758 }, { 59.4999, 59, 59500 },
         { 29.97002, 30, 29970 },           { 0.0, 0, 0 },
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.hz);
         EXPECT_EQ(Hertz(c.hz), c.hertz);
@@ -79,7 +81,7 @@ TEST(MutterModeRecord, AConnectorTooLongForTheNameIsCutAndEndsInZero)
 {
     MutterState state = PanelAndMonitor();
     state.monitors[0].identity.connector = std::string(40, 'x');
-    const DEVMODEA record = Described(state, { 0, 0 });
+    const DEVMODEA record = Described(state, {0, 0});
     EXPECT_EQ(std::strlen(record.dmDeviceName), sizeof record.dmDeviceName - 1);
 }
 
@@ -88,7 +90,7 @@ TEST(MutterModeNamedBy, TheRecordsOwnPlacesNameTheExactMode)
     const MutterState state = PanelAndMonitor();
     for (std::size_t monitor = 0; monitor < state.monitors.size(); ++monitor)
         for (std::size_t mode = 0; mode < state.monitors[monitor].modes.size(); ++mode) {
-            const ModeRef ref { monitor, mode };
+            const ModeRef ref{monitor, mode};
             EXPECT_EQ(ModeNamedBy(Described(state, ref), state), ref) << monitor << "/" << mode;
         }
 }
@@ -100,23 +102,23 @@ TEST(MutterModeNamedBy, ARecordThatNoLongerFitsTheStateNamesNothing)
         void (*alter)(MutterState&, DEVMODEA&);
     };
     const Case cases[] = {
-        { "the mode at its place has another rate",
-          [](MutterState& s, DEVMODEA&) { s.monitors[0].modes[2].refreshHz = 60.0; } },
-        { "the mode at its place has another size",
-          [](MutterState& s, DEVMODEA&) { s.monitors[0].modes[2].width = 1280; } },
-        { "the list is shorter", [](MutterState& s, DEVMODEA&) { s.monitors[0].modes.resize(2); } },
-        { "the monitor at its place is another",
-          [](MutterState& s, DEVMODEA&) { std::swap(s.monitors[0], s.monitors[1]); } },
-        { "the monitor is gone", [](MutterState& s, DEVMODEA&) { s.monitors.resize(0); } },
-        { "the record flags another depth", [](MutterState&, DEVMODEA& r) { r.dmBitsPerPel = 16; } },
-        { "the record flags another frequency", [](MutterState&, DEVMODEA& r) { r.dmDisplayFrequency = 59; } },
-        { "the record flags interlacing", [](MutterState&, DEVMODEA& r) { r.dmDisplayFlags = DM_INTERLACED; } },
-        { "the record has a place but no monitor", [](MutterState&, DEVMODEA& r) { r.serviceOutputId = 0; } },
+        {"the mode at its place has another rate",
+         [](MutterState& s, DEVMODEA&) { s.monitors[0].modes[2].refreshHz = 60.0; }},
+        {"the mode at its place has another size",
+         [](MutterState& s, DEVMODEA&) { s.monitors[0].modes[2].width = 1280; }},
+        {"the list is shorter", [](MutterState& s, DEVMODEA&) { s.monitors[0].modes.resize(2); }},
+        {"the monitor at its place is another",
+         [](MutterState& s, DEVMODEA&) { std::swap(s.monitors[0], s.monitors[1]); }},
+        {"the monitor is gone", [](MutterState& s, DEVMODEA&) { s.monitors.resize(0); }},
+        {"the record flags another depth", [](MutterState&, DEVMODEA& r) { r.dmBitsPerPel = 16; }},
+        {"the record flags another frequency", [](MutterState&, DEVMODEA& r) { r.dmDisplayFrequency = 59; }},
+        {"the record flags interlacing", [](MutterState&, DEVMODEA& r) { r.dmDisplayFlags = DM_INTERLACED; }},
+        {"the record has a place but no monitor", [](MutterState&, DEVMODEA& r) { r.serviceOutputId = 0; }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         MutterState state = PanelAndMonitor();
-        DEVMODEA record = Described(state, { 0, 2 });
+        DEVMODEA record = Described(state, {0, 2});
         c.alter(state, record);
         EXPECT_EQ(ModeNamedBy(record, state), std::nullopt);
     }
@@ -134,17 +136,17 @@ TEST(MutterModeNamedBy, ARecordWithoutPlacesNamesTheFirstMatchOfTheDefaultMonito
     };
     const DWORD size = DM_PELSWIDTH | DM_PELSHEIGHT;
     const Case cases[] = {
-        { "one of a pair with one label: the first", size | DM_DISPLAYFREQUENCY, 1024, 768, 60, ModeRef { 0, 2 } },
-        { "size alone", size, 800, 600, 0, ModeRef { 0, 1 } },
-        { "another monitor's mode", size, 1920, 1080, 60, std::nullopt },
-        { "no such rate", size | DM_DISPLAYFREQUENCY, 1280, 720, 60, std::nullopt },
-        { "no size flagged", DM_DISPLAYFREQUENCY, 800, 600, 60, std::nullopt },
-        { "all zeros", 0, 0, 0, 0, std::nullopt },
+        {"one of a pair with one label: the first", size | DM_DISPLAYFREQUENCY, 1024, 768, 60, ModeRef{0, 2}},
+        {"size alone", size, 800, 600, 0, ModeRef{0, 1}},
+        {"another monitor's mode", size, 1920, 1080, 60, std::nullopt},
+        {"no such rate", size | DM_DISPLAYFREQUENCY, 1280, 720, 60, std::nullopt},
+        {"no size flagged", DM_DISPLAYFREQUENCY, 800, 600, 60, std::nullopt},
+        {"all zeros", 0, 0, 0, 0, std::nullopt},
     };
     const MutterState state = PanelAndMonitor();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        DEVMODEA record {};
+        DEVMODEA record{};
         record.dmFields = c.fields;
         record.dmPelsWidth = c.width;
         record.dmPelsHeight = c.height;
@@ -153,4 +155,4 @@ TEST(MutterModeNamedBy, ARecordWithoutPlacesNamesTheFirstMatchOfTheDefaultMonito
     }
 }
 
-}  // namespace
+} // namespace

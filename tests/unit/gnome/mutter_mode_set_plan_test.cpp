@@ -11,9 +11,9 @@ using namespace gnome_states;
 
 namespace {
 
-constexpr ModeRef kPanel800x600 { 0, 1 };
-constexpr ModeRef kPanel1280x720 { 0, 0 };
-constexpr ModeRef kMonitor1280x1024 { 1, 1 };
+constexpr ModeRef kPanel800x600{0, 1};
+constexpr ModeRef kPanel1280x720{0, 0};
+constexpr ModeRef kMonitor1280x1024{1, 1};
 
 struct Placed {
     std::int32_t x;
@@ -32,7 +32,7 @@ std::vector<Placed> Placement(const MonitorsConfig& config)
 {
     std::vector<Placed> placed;
     for (const LogicalMonitorConfig& logical : config.logicalMonitors)
-        placed.push_back({ logical.x, logical.y, logical.scale, logical.monitors.at(0).modeId });
+        placed.push_back({logical.x, logical.y, logical.scale, logical.monitors.at(0).modeId});
     return placed;
 }
 
@@ -40,13 +40,13 @@ TEST(MutterModeSetPlan, OnlyTheSetMonitorsModeChangesAndTheRestIsKept)
 {
     MutterState state = PanelAndMonitor();
     state.logicalMonitors[1].transform = 6;
-    const std::optional<MonitorsConfig> config = PlanModeSet(state, { 0, 2 });
+    const std::optional<MonitorsConfig> config = PlanModeSet(state, {0, 2});
     ASSERT_TRUE(config);
     ASSERT_EQ(config->logicalMonitors.size(), 2u);
     const LogicalMonitorConfig& panel = config->logicalMonitors[0];
     const LogicalMonitorConfig& monitor = config->logicalMonitors[1];
     EXPECT_EQ(Placement(*config),
-              (std::vector<Placed> { { 0, 0, 1.0, "1024x768@59.940" }, { 1024, 0, 1.0, "1920x1080@60.000" } }));
+              (std::vector<Placed>{{0, 0, 1.0, "1024x768@59.940"}, {1024, 0, 1.0, "1920x1080@60.000"}}));
     EXPECT_TRUE(panel.primary);
     EXPECT_FALSE(monitor.primary);
     EXPECT_EQ(monitor.transform, 6u);
@@ -65,58 +65,58 @@ TEST(MutterModeSetPlan, MonitorsBeyondTheChangedOneMoveToStayTouching)
         std::vector<Placed> expected;
     };
     const Case cases[] = {
-        { "side by side, shrinking",
-          [](MutterState&) {},
-          kPanel800x600,
-          { { 0, 0, 1.0, "800x600@60.000" }, { 800, 0, 1.0, "1920x1080@60.000" } } },
-        { "side by side, growing",
-          [](MutterState&) {},
-          kPanel1280x720,
-          { { 0, 0, 1.0, "1280x720@75.000" }, { 1280, 0, 1.0, "1920x1080@60.000" } } },
-        { "the changed one on the right: the left one stays",
-          [](MutterState&) {},
-          kMonitor1280x1024,
-          { { 0, 0, 1.0, "1024x768@60.000" }, { 1024, 0, 1.0, "1280x1024@74.758" } } },
-        { "stacked",
-          [](MutterState& s) { s.logicalMonitors[1] = Logical(0, 768, "HDMI-1"); },
-          kPanel800x600,
-          { { 0, 0, 1.0, "800x600@60.000" }, { 0, 600, 1.0, "1920x1080@60.000" } } },
-        { "the changed one turned a quarter",
-          [](MutterState& s) {
-              s.logicalMonitors[0].transform = 1;
-              s.logicalMonitors[1].x = 768;
-          },
-          kPanel800x600,
-          { { 0, 0, 1.0, "800x600@60.000" }, { 600, 0, 1.0, "1920x1080@60.000" } } },
-        { "logical pixels, the scale kept",
-          [](MutterState& s) {
-              s.layoutMode = LayoutMode::Logical;
-              for (MutterMode& m : s.monitors[0].modes)
-                  m.supportedScales = { 1.0, 2.0 };
-              s.logicalMonitors[0].scale = 2.0;
-              s.logicalMonitors[1].x = 512;
-          },
-          kPanel800x600,
-          { { 0, 0, 2.0, "800x600@60.000" }, { 400, 0, 1.0, "1920x1080@60.000" } } },
-        { "logical pixels, a scale the new mode lacks: its preferred one",
-          [](MutterState& s) {
-              s.layoutMode = LayoutMode::Logical;
-              s.monitors[0].modes[3].supportedScales = { 1.0, 2.0 };
-              s.monitors[0].modes[1].supportedScales = { 1.0, 1.25 };
-              s.monitors[0].modes[1].preferredScale = 1.25;
-              s.logicalMonitors[0].scale = 2.0;
-              s.logicalMonitors[1].x = 512;
-          },
-          kPanel800x600,
-          { { 0, 0, 1.25, "800x600@60.000" }, { 640, 0, 1.0, "1920x1080@60.000" } } },
-        { "mode pixels: a scale does not change the room",
-          [](MutterState& s) {
-              for (MutterMode& m : s.monitors[0].modes)
-                  m.supportedScales = { 1.0, 2.0 };
-              s.logicalMonitors[0].scale = 2.0;
-          },
-          kPanel800x600,
-          { { 0, 0, 2.0, "800x600@60.000" }, { 800, 0, 1.0, "1920x1080@60.000" } } },
+        {"side by side, shrinking",
+         [](MutterState&) {},
+         kPanel800x600,
+         {{0, 0, 1.0, "800x600@60.000"}, {800, 0, 1.0, "1920x1080@60.000"}}},
+        {"side by side, growing",
+         [](MutterState&) {},
+         kPanel1280x720,
+         {{0, 0, 1.0, "1280x720@75.000"}, {1280, 0, 1.0, "1920x1080@60.000"}}},
+        {"the changed one on the right: the left one stays",
+         [](MutterState&) {},
+         kMonitor1280x1024,
+         {{0, 0, 1.0, "1024x768@60.000"}, {1024, 0, 1.0, "1280x1024@74.758"}}},
+        {"stacked",
+         [](MutterState& s) { s.logicalMonitors[1] = Logical(0, 768, "HDMI-1"); },
+         kPanel800x600,
+         {{0, 0, 1.0, "800x600@60.000"}, {0, 600, 1.0, "1920x1080@60.000"}}},
+        {"the changed one turned a quarter",
+         [](MutterState& s) {
+             s.logicalMonitors[0].transform = 1;
+             s.logicalMonitors[1].x = 768;
+         },
+         kPanel800x600,
+         {{0, 0, 1.0, "800x600@60.000"}, {600, 0, 1.0, "1920x1080@60.000"}}},
+        {"logical pixels, the scale kept",
+         [](MutterState& s) {
+             s.layoutMode = LayoutMode::Logical;
+             for (MutterMode& m : s.monitors[0].modes)
+                 m.supportedScales = {1.0, 2.0};
+             s.logicalMonitors[0].scale = 2.0;
+             s.logicalMonitors[1].x = 512;
+         },
+         kPanel800x600,
+         {{0, 0, 2.0, "800x600@60.000"}, {400, 0, 1.0, "1920x1080@60.000"}}},
+        {"logical pixels, a scale the new mode lacks: its preferred one",
+         [](MutterState& s) {
+             s.layoutMode = LayoutMode::Logical;
+             s.monitors[0].modes[3].supportedScales = {1.0, 2.0};
+             s.monitors[0].modes[1].supportedScales = {1.0, 1.25};
+             s.monitors[0].modes[1].preferredScale = 1.25;
+             s.logicalMonitors[0].scale = 2.0;
+             s.logicalMonitors[1].x = 512;
+         },
+         kPanel800x600,
+         {{0, 0, 1.25, "800x600@60.000"}, {640, 0, 1.0, "1920x1080@60.000"}}},
+        {"mode pixels: a scale does not change the room",
+         [](MutterState& s) {
+             for (MutterMode& m : s.monitors[0].modes)
+                 m.supportedScales = {1.0, 2.0};
+             s.logicalMonitors[0].scale = 2.0;
+         },
+         kPanel800x600,
+         {{0, 0, 2.0, "800x600@60.000"}, {800, 0, 1.0, "1920x1080@60.000"}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -141,7 +141,7 @@ TEST(MutterModeSetPlan, TheLayoutModeIsSentWhereTheServiceLetsAClientChoose)
 TEST(MutterModeSetPlan, AMonitorThatIsOffStaysOff)
 {
     MutterState state = PanelAndMonitor();
-    state.monitors.push_back(Monitor("DP-2", { Mode(1024, 768, 60.0) }));
+    state.monitors.push_back(Monitor("DP-2", {Mode(1024, 768, 60.0)}));
     const std::optional<MonitorsConfig> config = PlanModeSet(state, kPanel800x600);
     ASSERT_TRUE(config);
     EXPECT_EQ(config->logicalMonitors.size(), 2u);
@@ -154,11 +154,11 @@ TEST(MutterModeSetPlan, NoPlanWhereTheStateCannotBeKept)
         void (*arrange)(MutterState&);
     };
     const Case cases[] = {
-        { "the set monitor is off", [](MutterState& s) { s.logicalMonitors.erase(s.logicalMonitors.begin()); } },
-        { "the set monitor shows no mode", [](MutterState& s) { s.monitors[0].modes[3].current = false; } },
-        { "another lit monitor shows no mode", [](MutterState& s) { s.monitors[1].modes[0].current = false; } },
-        { "a lit monitor the state does not list",
-          [](MutterState& s) { s.logicalMonitors[1] = Logical(1024, 0, "DP-9"); } },
+        {"the set monitor is off", [](MutterState& s) { s.logicalMonitors.erase(s.logicalMonitors.begin()); }},
+        {"the set monitor shows no mode", [](MutterState& s) { s.monitors[0].modes[3].current = false; }},
+        {"another lit monitor shows no mode", [](MutterState& s) { s.monitors[1].modes[0].current = false; }},
+        {"a lit monitor the state does not list",
+         [](MutterState& s) { s.logicalMonitors[1] = Logical(1024, 0, "DP-9"); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -168,4 +168,4 @@ TEST(MutterModeSetPlan, NoPlanWhereTheStateCannotBeKept)
     }
 }
 
-}  // namespace
+} // namespace

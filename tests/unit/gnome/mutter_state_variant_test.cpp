@@ -55,7 +55,7 @@ TEST(MutterStateVariant, AReplyIsReadWhole)
     EXPECT_EQ(odd.width, 1024);
     EXPECT_EQ(odd.height, 768);
     EXPECT_DOUBLE_EQ(odd.refreshHz, 59.939998626708984);
-    EXPECT_EQ(odd.supportedScales, (std::vector<double> { 1.0, 2.0 }));
+    EXPECT_EQ(odd.supportedScales, (std::vector<double>{1.0, 2.0}));
     EXPECT_TRUE(odd.interlaced);
     EXPECT_FALSE(odd.current);
     EXPECT_TRUE(first.modes[2].current);
@@ -97,8 +97,8 @@ TEST(MutterStateVariant, ApplyArgumentsCarryTheWholeConfiguration)
 {
     MonitorsConfig config;
     config.logicalMonitors = {
-        { 0, 0, 1.0, 0, true, { { "LVDS1", "800x600@60.000" } } },
-        { 800, 0, 2.0, 3, false, { { "LVDS2", "1024x768@60.000" } } },
+        {0, 0, 1.0, 0, true, {{"LVDS1", "800x600@60.000"}}},
+        {800, 0, 2.0, 3, false, {{"LVDS2", "1024x768@60.000"}}},
     };
     struct Case {
         const char* what;
@@ -107,12 +107,12 @@ TEST(MutterStateVariant, ApplyArgumentsCarryTheWholeConfiguration)
         const char* expected;
     };
     const Case cases[] = {
-        { "verify", ApplyMethod::Verify, std::nullopt,
-          "(uint32 9, uint32 0, [(0, 0, 1.0, uint32 0, true, [('LVDS1', '800x600@60.000', @a{sv} {})]), "
-          "(800, 0, 2.0, 3, false, [('LVDS2', '1024x768@60.000', {})])], @a{sv} {})" },
-        { "persistent, with the layout", ApplyMethod::Persistent, LayoutMode::Physical,
-          "(uint32 9, uint32 2, [(0, 0, 1.0, uint32 0, true, [('LVDS1', '800x600@60.000', @a{sv} {})]), "
-          "(800, 0, 2.0, 3, false, [('LVDS2', '1024x768@60.000', {})])], {'layout-mode': <uint32 2>})" },
+        {"verify", ApplyMethod::Verify, std::nullopt,
+         "(uint32 9, uint32 0, [(0, 0, 1.0, uint32 0, true, [('LVDS1', '800x600@60.000', @a{sv} {})]), "
+         "(800, 0, 2.0, 3, false, [('LVDS2', '1024x768@60.000', {})])], @a{sv} {})"},
+        {"persistent, with the layout", ApplyMethod::Persistent, LayoutMode::Physical,
+         "(uint32 9, uint32 2, [(0, 0, 1.0, uint32 0, true, [('LVDS1', '800x600@60.000', @a{sv} {})]), "
+         "(800, 0, 2.0, 3, false, [('LVDS2', '1024x768@60.000', {})])], {'layout-mode': <uint32 2>})"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -125,4 +125,4 @@ TEST(MutterStateVariant, ApplyArgumentsCarryTheWholeConfiguration)
     }
 }
 
-}  // namespace
+} // namespace

@@ -35,7 +35,7 @@ TEST_F(CompanionProgram, CompanionIsTheOneBesideTheRunningProgramElseTheInstalle
     enum class Found { Beside, Installed, None };
     struct Case {
         const char* name;
-        const char* runningFolder;  // empty: the running program is unknown
+        const char* runningFolder; // empty: the running program is unknown
         Thing beside;
         Thing installed;
         Found expected;

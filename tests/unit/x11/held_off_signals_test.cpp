@@ -88,7 +88,9 @@ TEST_P(HeldOffSignalsDeathTest, WithoutASignalNothingHappensAndTheDefaultIsBack)
     const int signal = GetParam().signal;
     EXPECT_EXIT(
         {
-            { const HeldOffSignals held; }
+            {
+                const HeldOffSignals held;
+            }
             say("went on;");
             raise(signal);
             say("survived;");
@@ -103,8 +105,8 @@ std::string nameOf(const testing::TestParamInfo<HeldSignal>& info)
 }
 
 const HeldSignal kEnding[] = {{"SIGINT", SIGINT}, {"SIGTERM", SIGTERM}, {"SIGHUP", SIGHUP}};
-const HeldSignal kHeld[] = {{"SIGINT", SIGINT}, {"SIGTERM", SIGTERM}, {"SIGHUP", SIGHUP}, {"SIGQUIT", SIGQUIT},
-                            {"SIGTSTP", SIGTSTP}};
+const HeldSignal kHeld[] = {
+    {"SIGINT", SIGINT}, {"SIGTERM", SIGTERM}, {"SIGHUP", SIGHUP}, {"SIGQUIT", SIGQUIT}, {"SIGTSTP", SIGTSTP}};
 
 INSTANTIATE_TEST_SUITE_P(Ending, HeldOffSignalsDeathTest, testing::ValuesIn(kEnding), nameOf);
 INSTANTIATE_TEST_SUITE_P(Held, HeldOffSignalsHandlerDeathTest, testing::ValuesIn(kHeld), nameOf);

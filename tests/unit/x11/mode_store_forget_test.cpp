@@ -66,4 +66,4 @@ TEST_F(ForgetModeForLoginTest, AnEntryThatCannotBeRemovedIsAFailure)
     EXPECT_FALSE(ForgetModeForLogin());
 }
 
-}  // namespace
+} // namespace

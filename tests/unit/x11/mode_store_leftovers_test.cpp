@@ -104,7 +104,7 @@ TEST_P(LeftoverTemporaryFiles, NextStoreClearsOnlyThoseOfDeadWriters)
 
     ASSERT_TRUE(StoreModeForLogin({"DUMMY0", 1024, 768, 60004}));
 
-    std::vector<std::string> expected {kEntryName};
+    std::vector<std::string> expected{kEntryName};
     if (!leftover.cleared)
         expected.push_back(leftover.name);
     std::sort(expected.begin(), expected.end());

@@ -128,10 +128,12 @@ TEST_F(ModeStore, NastyOutputNamesArriveIntact)
 
 TEST_F(ModeStore, RefusesNamesThatCannotBeWrittenAndKeepsTheOldEntry)
 {
+    // clang-format off
     const std::vector<std::string> refused = {
         "", "line\nbreak", "tab\there", "cr\rhere", std::string("nul\0byte", 8), "del\x7f", "esc\x1b[31m",
         "c1\xc2\x85", "bad utf8 \xff", "overlong \xc0\xaf", "surrogate \xed\xa0\x80", "cut \xe2\x82",
     };
+    // clang-format on
     ASSERT_TRUE(StoreModeForLogin(kMode));
     const std::optional<std::string> before = ReadFile(entry());
     for (const std::string& name : refused) {
@@ -275,6 +277,7 @@ TEST_P(ModeStoreFailure, ReturnsFalseAndLeavesTheOldEntryAsItWas)
     }
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     ModeStore, ModeStoreFailure,
     testing::Values(
@@ -306,5 +309,6 @@ INSTANTIATE_TEST_SUITE_P(
         std::erase(name, '-');
         return name;
     });
+// clang-format on
 
 } // namespace

@@ -11,7 +11,6 @@
 
 using namespace display::x11;
 
-
 namespace {
 
 constexpr DWORD kBitsPerPixel = 32;
@@ -36,6 +35,7 @@ class RandrModeRecord : public ::testing::Test {
 protected:
     RandrModeRecord()
     {
+        // clang-format off
         screen_.modes = {
             {k1080At60, 1920, 1080, false, {60'000, 60}},
             {k1080At5994, 1920, 1080, false, {59'940, 60}},
@@ -44,6 +44,7 @@ protected:
             {k768At75, 1024, 768, false, {75'029, 75}},
             {k1440At60, 2560, 1440, false, {59'951, 60}},
         };
+        // clang-format on
         // The output's own order differs from the screen's, and decides.
         screen_.outputs = {
             {kEdp, "eDP-1", true, 0x50, {k1080Interlaced, k1080At5994, k1080At60, k768At60, k768At75}, {0x50}},
@@ -88,7 +89,7 @@ protected:
 struct NamingCase {
     const char* what;
     DEVMODEA record;
-    xcb_randr_mode_t named;                   // 0: none
+    xcb_randr_mode_t named; // 0: none
 };
 
 TEST_F(RandrModeRecord, ListedRecordNamesExactlyItsMode)
@@ -97,6 +98,7 @@ TEST_F(RandrModeRecord, ListedRecordNamesExactlyItsMode)
         change(record);
         return record;
     };
+    // clang-format off
     const NamingCase cases[] = {
         {"the mode it was listed for, not its look-alike", Listed(k1080At60), k1080At60},
         {"its look-alike, listed, names itself", Listed(k1080At5994), k1080At5994},
@@ -123,6 +125,7 @@ TEST_F(RandrModeRecord, ListedRecordNamesExactlyItsMode)
               }),
          k1080At60},
     };
+    // clang-format on
     for (const NamingCase& c : cases) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(Named(c.record), c.named);

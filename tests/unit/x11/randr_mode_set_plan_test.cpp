@@ -12,7 +12,6 @@
 
 using namespace display::x11;
 
-
 namespace {
 
 constexpr xcb_randr_output_t kEdp = 0x60;
@@ -40,7 +39,8 @@ constexpr std::uint16_t kReflectX = XCB_RANDR_ROTATION_REFLECT_X;
 
 RandrOutput& OutputOf(RandrScreen& screen, xcb_randr_output_t id)
 {
-    return *std::find_if(screen.outputs.begin(), screen.outputs.end(), [id](const RandrOutput& o) { return o.id == id; });
+    return *std::find_if(screen.outputs.begin(), screen.outputs.end(),
+                         [id](const RandrOutput& o) { return o.id == id; });
 }
 
 RandrCrtc& CrtcOf(RandrScreen& screen, xcb_randr_crtc_t id)
@@ -139,13 +139,14 @@ struct Lit {
 
 struct SizeCase {
     const char* what;
-    std::vector<Lit> lit;                     // on CRTCs A, B, C in turn
+    std::vector<Lit> lit; // on CRTCs A, B, C in turn
     xcb_randr_output_t output;
     xcb_randr_mode_t mode;
     std::uint16_t duringWidth, duringHeight;
     std::uint16_t afterWidth, afterHeight;
 };
 
+// clang-format off
 const SizeCase kSizeCases[] = {
     {"a smaller mode on the left output leaves the right one where it is",
      {{kEdp, k1920x1080, 0, 0}, {kHdmi, k1280x1024, 1920, 0}}, kEdp, k1024x768, 3200, 1080, 3200, 1024},
@@ -166,6 +167,7 @@ const SizeCase kSizeCases[] = {
     {"another output's turned CRTC counts as it lies on the screen",
      {{kEdp, k1920x1080, 0, 0, kRotate90}, {kHdmi, k1280x1024, 1080, 0}}, kHdmi, k1024x768, 2360, 1920, 2104, 1920},
 };
+// clang-format on
 
 TEST(RandrModeSetPlan, ScreenHoldsEveryLitCrtcWithTheNewMode)
 {
@@ -199,7 +201,7 @@ TEST(RandrModeSetPlan, AScreenLargerThanItsCrtcsIsNotGrownBeyondWhatTheyNeed)
 {
     RandrScreen screen = ThreeOutputs();
     Light(screen, kCrtcA, kEdp, k1024x768, 0, 0);
-    screen.width = 2560;  // as after "xrandr --fb 2560x800"
+    screen.width = 2560; // as after "xrandr --fb 2560x800"
     screen.height = 800;
 
     const std::optional<ModeSetPlan> plan = Plan(screen, kEdp, k1600x1200);
@@ -236,11 +238,12 @@ TEST(RandrModeSetPlan, ModeThatExactlyFillsTheLargestScreenIsAllowed)
 
 struct RefusalCase {
     const char* what;
-    void (*arrange)(RandrScreen&);            // applied to SideBySide()
+    void (*arrange)(RandrScreen&); // applied to SideBySide()
     xcb_randr_output_t output;
     xcb_randr_mode_t mode;
 };
 
+// clang-format off
 const RefusalCase kRefusals[] = {
     {"wider than the largest screen", [](RandrScreen& s) { s.maxWidth = 4479; }, kHdmi, k2560x1440},
     {"taller than the largest screen", [](RandrScreen& s) { s.maxHeight = 1439; }, kHdmi, k2560x1440},
@@ -275,6 +278,7 @@ const RefusalCase kRefusals[] = {
      },
      kDp, k1024x768},
 };
+// clang-format on
 
 TEST(RandrModeSetPlan, RefusesWhatNoCrtcOrScreenCouldShow)
 {

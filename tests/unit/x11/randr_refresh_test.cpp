@@ -9,7 +9,6 @@
 
 using namespace display::x11;
 
-
 namespace {
 
 struct RefreshCase {
@@ -19,6 +18,7 @@ struct RefreshCase {
     std::uint32_t hertz;
 };
 
+// clang-format off
 const RefreshCase kCases[] = {
     {"progressive 1024x768 at 60.004 Hz", {.dotClockHz = 65'000'000, .htotal = 1344, .vtotal = 806}, 60'004, 60},
     {"59.94 Hz is labelled 60 Hz", {.dotClockHz = 64'930'000, .htotal = 1344, .vtotal = 806}, 59'939, 60},
@@ -39,6 +39,7 @@ const RefreshCase kCases[] = {
      {.dotClockHz = std::numeric_limits<std::uint32_t>::max(), .htotal = 1, .vtotal = 1},
      std::numeric_limits<std::uint32_t>::max(), std::numeric_limits<std::uint32_t>::max()},
 };
+// clang-format on
 
 TEST(RandrRefresh, RateOfEachTiming)
 {

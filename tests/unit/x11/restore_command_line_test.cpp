@@ -18,10 +18,12 @@ namespace {
 
 TEST(RestoreCommandLine, RefreshIsWrittenAsExactMillihertz)
 {
+    // clang-format off
     const std::vector<std::pair<std::uint32_t, std::string>> cases = {
         {60000, "60.000"}, {59940, "59.940"}, {74760, "74.760"}, {5, "0.005"}, {0, "0.000"},
         {UINT32_MAX, "4294967.295"},
     };
+    // clang-format on
     for (const auto& [milliHz, text] : cases) {
         const StoredMode mode{"DUMMY0", 4294967295u, 1, milliHz};
         EXPECT_EQ(RestoreCommand(mode, "/p"), RestoreArgv("/p", "DUMMY0", "4294967295x1", text));
