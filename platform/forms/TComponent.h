@@ -21,7 +21,6 @@ public:
     // The owned component of that name, or null.
     TComponent* FindComponent(const AnsiString& name) const;
 
-protected:
     // Destroys the owned components now; for owners that must do so before
     // their own members go.
     void DestroyComponents();

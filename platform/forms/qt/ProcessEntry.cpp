@@ -14,6 +14,7 @@
 #include <QPixmap>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <string_view>
 
@@ -42,6 +43,20 @@ std::string_view programName(int argc, char** argv)
     return path.substr(path.find_last_of('/') + 1);
 }
 
+// Qt's Wayland client can hang as it tears down its connection (seen with Qt
+// 6.4 on GNOME's compositor, about one exit in twenty under load): the
+// display's destructor waits for its event thread, which waits in the Wayland
+// library for a read that no other thread will finish. The window has gone,
+// yet the process stays. Once the forms and their windows are destroyed,
+// nothing in that teardown is needed: the compositor lets go of a client's
+// objects when the client leaves.
+[[noreturn]] void endWithoutWaylandTeardown(TApplication& application, int status)
+{
+    application.DestroyComponents();
+    std::fflush(nullptr);
+    std::_Exit(status);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -68,5 +83,8 @@ int main(int argc, char** argv)
     // Lets the desktop match the window with its desktop entry.
     QGuiApplication::setDesktopFileName(QStringLiteral(CHANGE_RESOLUTION_APP_ID));
     std::string line = commandLine(argc, argv);
-    return WinMain(nullptr, nullptr, line.data(), kShowNormal);
+    const int status = WinMain(nullptr, nullptr, line.data(), kShowNormal);
+    if (QGuiApplication::platformName() == QLatin1String("wayland"))
+        endWithoutWaylandTeardown(application, status);
+    return status;
 }
