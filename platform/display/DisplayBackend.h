@@ -24,7 +24,7 @@ public:
     // ChangeDisplaySettingsA for a record that is there and flags that hold
     // nothing but CDS_TEST and CDS_UPDATEREGISTRY.
     virtual LONG change(const DEVMODEA& devMode, DWORD flags) = 0;
-    // What keeps this backend from serving; None while it serves.
+    // What kept this backend from serving its last call; None when it served.
     virtual ServiceFailure failure() const { return ServiceFailure::None; }
     // The displays, in the backend's own order. Unless a backend knows
     // better, the default display alone, named as its mode in force names it;

@@ -17,11 +17,13 @@ enum class ServiceFailure {
 
 // How long the service waits for any one answer of the display server. Long
 // enough to wait out another client holding the server for a moment; after it,
-// the server is taken for stalled and the service stops talking to it.
+// the call fails, and RandR takes the server for stalled and stops talking to it.
 inline constexpr std::chrono::seconds kServerAnswerLimit{5};
 
-// What keeps the process's display backend from serving, None while it serves.
-// Once it is not None it stays so: the service does not reconnect.
+// What kept the process's display backend from serving its last call, None
+// when it served. A backend whose connection has broken or stalled does not
+// reconnect, so for it this stays; one that reaches its server through a bus
+// serves again once the server answers again.
 ServiceFailure LastServiceFailure();
 
 } // namespace display

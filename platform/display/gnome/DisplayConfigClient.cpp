@@ -51,6 +51,25 @@ struct VariantUnref {
 };
 using Reply = std::unique_ptr<GVariant, VariantUnref>;
 
+// What an error of a call says of the service's answer.
+ServiceFailure FailureOf(const GError* error)
+{
+    if (error == nullptr)
+        return ServiceFailure::None;
+    if (g_error_matches(error, G_IO_ERROR, G_IO_ERROR_TIMED_OUT) ||
+        g_error_matches(error, G_DBUS_ERROR, G_DBUS_ERROR_TIMEOUT) ||
+        g_error_matches(error, G_DBUS_ERROR, G_DBUS_ERROR_TIMED_OUT) ||
+        g_error_matches(error, G_DBUS_ERROR, G_DBUS_ERROR_NO_REPLY))
+        return ServiceFailure::TimedOut;
+    if (g_error_matches(error, G_IO_ERROR, G_IO_ERROR_CLOSED) ||
+        g_error_matches(error, G_DBUS_ERROR, G_DBUS_ERROR_DISCONNECTED) ||
+        g_error_matches(error, G_DBUS_ERROR, G_DBUS_ERROR_SERVICE_UNKNOWN) ||
+        g_error_matches(error, G_DBUS_ERROR, G_DBUS_ERROR_NAME_HAS_NO_OWNER) ||
+        g_error_matches(error, G_DBUS_ERROR, G_DBUS_ERROR_UNKNOWN_OBJECT))
+        return ServiceFailure::ServerGone;
+    return ServiceFailure::None;
+}
+
 } // namespace
 
 struct DisplayConfigClient::Bus {
@@ -122,6 +141,7 @@ std::optional<MutterState> DisplayConfigClient::currentState()
     Error error;
     const Reply reply =
         bus_->call("GetCurrentState", nullptr, G_VARIANT_TYPE(kCurrentStateType), kReplyTimeoutMs, error);
+    failure_ = FailureOf(error.get());
     return reply ? ReadMutterState(reply.get()) : std::nullopt;
 }
 
@@ -130,6 +150,7 @@ ApplyOutcome DisplayConfigClient::apply(std::uint32_t serial, ApplyMethod method
     Error error;
     const Reply reply = bus_->call("ApplyMonitorsConfig", ApplyArguments(serial, method, config), G_VARIANT_TYPE_UNIT,
                                    kReplyTimeoutMs, error);
+    failure_ = FailureOf(error.get());
     if (reply)
         return ApplyOutcome::Applied;
     // The service tells a stale serial by denying access; it denies it too when

@@ -4,15 +4,18 @@
 // its own. Every call waits for its reply at most kReplyTimeoutMs, so a desktop
 // that does not answer makes the call fail, not hang.
 
+#include "platform/display/ServiceFailure.h"
 #include "platform/display/gnome/FreshStateApply.h"
 #include "platform/display/gnome/MutterState.h"
+
+#include <chrono>
 
 #include <memory>
 #include <optional>
 
 namespace display::gnome {
 
-inline constexpr int kReplyTimeoutMs = 3000;
+inline constexpr int kReplyTimeoutMs = static_cast<int>(std::chrono::milliseconds(kServerAnswerLimit).count());
 // How long connecting waits for the bus to say whether the service is there.
 inline constexpr int kProbeTimeoutMs = 1000;
 
@@ -32,11 +35,17 @@ public:
     // ApplyMonitorsConfig.
     ApplyOutcome apply(std::uint32_t serial, ApplyMethod method, const MonitorsConfig& config);
 
+    // Why the last call got no answer from the service: TimedOut when none
+    // came in time, ServerGone when the service or the bus has gone; None when
+    // the service answered, whatever it answered.
+    ServiceFailure failure() const { return failure_; }
+
     struct Bus;
 
 private:
     explicit DisplayConfigClient(std::unique_ptr<Bus> bus);
     std::unique_ptr<Bus> bus_;
+    ServiceFailure failure_ = ServiceFailure::None;
 };
 
 } // namespace display::gnome

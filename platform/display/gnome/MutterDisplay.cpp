@@ -81,4 +81,9 @@ LONG MutterDisplay::change(const DEVMODEA& devMode, DWORD flags)
     return result;
 }
 
+ServiceFailure MutterDisplay::failure() const
+{
+    return session_->client->failure();
+}
+
 } // namespace display::gnome

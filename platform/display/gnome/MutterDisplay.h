@@ -25,6 +25,8 @@ public:
     const char* name() const override { return "GNOME"; }
     BOOL enumerate(const char* deviceName, DWORD modeNum, DEVMODEA& devMode) override;
     LONG change(const DEVMODEA& devMode, DWORD flags) override;
+    // Why the last call that reached for the service got no answer.
+    ServiceFailure failure() const override;
 
     struct Session;
 

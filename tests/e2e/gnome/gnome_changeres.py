@@ -13,7 +13,7 @@ import gnome_session as gnome
 from gnome_session import DEFAULT, OTHER, START_MODE
 
 CHANGERES = os.path.join(os.environ["CHANGE_RESOLUTION_BIN_DIR"], "changeres")
-FAILED, NO_SUCH_MODE = 1, 4
+FAILED, NO_SUCH_MODE, NO_ANSWER = 1, 4, 9
 # The backend's reply timeout, with room for a loaded machine.
 NO_ANSWER_WITHIN = 10.0
 
@@ -90,14 +90,13 @@ class ChangeresOnGnome(unittest.TestCase):
         pid = int(os.environ["TEST_COMPOSITOR_PID"])
         os.kill(pid, signal.SIGSTOP)
         try:
-            for args, status in ((("list",), FAILED), (("current",), FAILED),
-                                 (("set", "800x600, 32 Bits, 60 Hz"), FAILED)):
+            for args in (("list",), ("current",), ("set", "800x600, 32 Bits, 60 Hz")):
                 with self.subTest(args=args):
                     started = time.monotonic()
                     run = changeres(*args)
                     self.assertLess(time.monotonic() - started, 2 * NO_ANSWER_WITHIN)
-                    self.assertEqual(run.returncode, status, run.stderr)
-                    self.assertRegex(run.stderr, r"\Achangeres: cannot read [^\n]+\n\Z")
+                    self.assertEqual(run.returncode, NO_ANSWER, run.stderr)
+                    self.assertEqual(run.stderr, "changeres: the display server did not answer within 5 s\n")
         finally:
             os.kill(pid, signal.SIGCONT)
         self.assertEqual(gnome.current_mode()["id"], START_MODE)

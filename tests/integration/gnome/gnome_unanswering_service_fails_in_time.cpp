@@ -1,6 +1,6 @@
 // A desktop that stops answering (its compositor stopped with SIGSTOP) makes
-// the service's calls fail once the reply timeout has passed, never hang; when
-// it answers again, so does the service.
+// the service's calls fail once the reply timeout has passed, never hang, and
+// say that no answer came; when it answers again, so does the service.
 #include "GnomeSessionTest.h"
 
 #include "modes/ModeChange.h"
@@ -71,6 +71,7 @@ TEST_F(UnansweringService, EveryCallFailsWithinTheTimeoutThenWorksAgain)
         const Clock::time_point start = Clock::now();
         EXPECT_TRUE(call.failed());
         EXPECT_LT(Clock::now() - start, kWithin);
+        EXPECT_EQ(display::LastServiceFailure(), display::ServiceFailure::TimedOut);
     }
     // The service is still on the bus, so the desktop is still GNOME, and no
     // other backend may change its display behind its back.
@@ -86,6 +87,7 @@ TEST_F(UnansweringService, EveryCallFailsWithinTheTimeoutThenWorksAgain)
     EXPECT_EQ(again.serviceMilliHz, inForce_.serviceMilliHz);
     EXPECT_EQ(again.dmPelsWidth, inForce_.dmPelsWidth);
     EXPECT_EQ(ChangeDisplaySettingsA(&record, CDS_TEST), DISP_CHANGE_SUCCESSFUL);
+    EXPECT_EQ(display::LastServiceFailure(), display::ServiceFailure::None);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // When the desktop's display configuration goes away between calls (its
-// compositor ends), the service fails with its codes, and a process that
-// chooses its backend afterwards takes RandR on the X display instead.
+// compositor ends), the service fails with its codes and says the server has
+// gone, and a process that chooses its backend afterwards takes RandR on the X
+// display instead.
 #include "GnomeSessionTest.h"
 
 #include "modes/ModeChange.h"
@@ -48,6 +49,7 @@ TEST(VanishedService, CallsFailAndTheNextChoiceIsRandr)
     EXPECT_FALSE(EnumDisplaySettingsA(nullptr, 1, &queried)) << "nothing of the old state is kept";
     for (const DWORD flags : {CDS_TEST, DWORD{0}, CDS_UPDATEREGISTRY})
         EXPECT_EQ(ChangeDisplaySettingsA(&record, flags), DISP_CHANGE_FAILED) << "flags " << flags;
+    EXPECT_EQ(display::LastServiceFailure(), display::ServiceFailure::ServerGone);
 
     EXPECT_EQ(display::gnome::MutterDisplay::connect(), nullptr);
     const std::unique_ptr<display::DisplayBackend> chosen =
