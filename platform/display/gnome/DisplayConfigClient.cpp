@@ -51,6 +51,49 @@ struct VariantUnref {
 };
 using Reply = std::unique_ptr<GVariant, VariantUnref>;
 
+// A connection to the bus at address, or null when none is made within
+// kServerAnswerLimit: a bus that takes the connection and then says nothing
+// would hold up the opening for ever. The opening runs on a main context of
+// this call's own, so that no other loop of the process is run meanwhile.
+GDBusConnection* OpenBus(const std::string& address)
+{
+    struct Opening {
+        GDBusConnection* connection = nullptr;
+        bool done = false;
+    } opening;
+    GMainContext* context = g_main_context_new();
+    g_main_context_push_thread_default(context);
+    GCancellable* cancellable = g_cancellable_new();
+    g_dbus_connection_new_for_address(
+        address.c_str(),
+        static_cast<GDBusConnectionFlags>(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
+                                          G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
+        nullptr, cancellable,
+        [](GObject*, GAsyncResult* result, gpointer data) {
+            auto* opened = static_cast<Opening*>(data);
+            opened->connection = g_dbus_connection_new_for_address_finish(result, nullptr);
+            opened->done = true;
+        },
+        &opening);
+    GSource* limit = g_timeout_source_new(static_cast<guint>(kReplyTimeoutMs));
+    g_source_set_callback(
+        limit,
+        [](gpointer data) {
+            g_cancellable_cancel(static_cast<GCancellable*>(data));
+            return G_SOURCE_REMOVE;
+        },
+        cancellable, nullptr);
+    g_source_attach(limit, context);
+    while (!opening.done)
+        g_main_context_iteration(context, TRUE);
+    g_source_destroy(limit);
+    g_source_unref(limit);
+    g_object_unref(cancellable);
+    g_main_context_pop_thread_default(context);
+    g_main_context_unref(context);
+    return opening.connection;
+}
+
 // What an error of a call says of the service's answer.
 ServiceFailure FailureOf(const GError* error)
 {
@@ -116,11 +159,7 @@ std::unique_ptr<DisplayConfigClient> DisplayConfigClient::connect()
     const std::optional<std::string> address = SessionBusAddress();
     if (!address)
         return nullptr;
-    GDBusConnection* connection = g_dbus_connection_new_for_address_sync(
-        address->c_str(),
-        static_cast<GDBusConnectionFlags>(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
-                                          G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
-        nullptr, nullptr, nullptr);
+    GDBusConnection* connection = OpenBus(*address);
     if (connection == nullptr)
         return nullptr;
     auto bus = std::make_unique<Bus>(connection);

@@ -22,7 +22,8 @@ inline constexpr int kProbeTimeoutMs = 1000;
 class DisplayConfigClient {
 public:
     // Null when there is no session bus to reach (none is ever started, nor the
-    // service), or the service is not on it. A service that is on the bus but
+    // service), the bus lets no connection be made within kReplyTimeoutMs, or
+    // the service is not on it. A service that is on the bus but
     // does not answer is still GNOME's display, whose calls then fail.
     static std::unique_ptr<DisplayConfigClient> connect();
     ~DisplayConfigClient();

@@ -1,10 +1,16 @@
 // Where there is no session bus, or no GNOME on it, the GNOME backend is not
 // available, and finding that out starts no bus and waits for nothing.
+#include "platform/display/ServiceFailure.h"
 #include "platform/display/gnome/MutterDisplay.h"
 
 #include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -68,6 +74,29 @@ TEST_F(BusEnvironment, WithoutASessionBusThereIsNoGnomeDisplay)
         Set("XDG_RUNTIME_DIR", c.privateRuntime ? runtime_.c_str() : nullptr);
         EXPECT_EQ(MutterDisplay::connect(), nullptr);
     }
+}
+
+TEST_F(BusEnvironment, ABusThatTakesTheConnectionAndSaysNothingIsGivenUpInTime)
+{
+    // A listening socket that never accepts: the connection is made, and the
+    // bus's side of the handshake never comes.
+    const std::string path = runtime_ + "/silent-bus";
+    const int silent = socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(silent, 0);
+    sockaddr_un where{};
+    where.sun_family = AF_UNIX;
+    ASSERT_LT(path.size(), sizeof where.sun_path);
+    std::memcpy(where.sun_path, path.c_str(), path.size() + 1);
+    ASSERT_EQ(bind(silent, reinterpret_cast<const sockaddr*>(&where), sizeof where), 0);
+    ASSERT_EQ(listen(silent, 4), 0);
+    Set("DBUS_SESSION_BUS_ADDRESS", ("unix:path=" + path).c_str());
+
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(MutterDisplay::connect(), nullptr);
+    const auto waited = std::chrono::steady_clock::now() - start;
+    close(silent);
+    EXPECT_GE(waited, display::kServerAnswerLimit - std::chrono::milliseconds(100));
+    EXPECT_LT(waited, display::kServerAnswerLimit + std::chrono::seconds(3));
 }
 
 } // namespace
