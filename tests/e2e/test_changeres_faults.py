@@ -40,7 +40,6 @@ class PrivateServer:
         return self
 
     def __exit__(self, *exc):
-        os.kill(self.pid, signal.SIGCONT)
         subprocess.run([TEST_DISPLAY, "stop", str(self.pid)], check=False)
         return False
 

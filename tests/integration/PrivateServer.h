@@ -43,7 +43,6 @@ public:
     {
         if (pid_ <= 0)
             return;
-        resume();
         Run(kTestDisplay + " stop " + std::to_string(pid_));
         pid_ = 0;
     }
@@ -78,10 +77,13 @@ public:
     {
         const char* bin = std::getenv("CHANGE_RESOLUTION_BIN_DIR");
         const std::string helper = std::string(bin != nullptr ? bin : ".") + "/hold_server_grab";
-        pipe_ = popen(("DISPLAY=" + server.displayName() + " sh -c 'echo $$; exec \"$0\" \"$1\"' " + helper + " " +
-                       std::to_string(seconds))
-                          .c_str(),
-                      "r");
+        // The holder is the very process popen starts, so that its id stays
+        // its own until pclose reaps it, and the kill below cannot reach
+        // another process that was given the id after the holder ended.
+        pipe_ =
+            popen(("echo $$; exec env DISPLAY=" + server.displayName() + " " + helper + " " + std::to_string(seconds))
+                      .c_str(),
+                  "r");
         char line[64];
         if (pipe_ != nullptr && std::fgets(line, sizeof line, pipe_) != nullptr)
             pid_ = std::atoi(line);
