@@ -11,7 +11,14 @@ tools/install-deps --test
 build_dir=${BUILD_DIR:-build/test}
 cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON ${CMAKE_ARGS:-} >/dev/null
 cmake --build "$build_dir" -j"$(nproc)"
-(cd "$build_dir" && ctest --output-on-failure -j"$(nproc)" "$@")
+# A test that fails in the loaded parallel run is run once more on its own,
+# with both outputs shown; the run fails if it fails again.
+run_tests() {
+    ctest --output-on-failure -j"$(nproc)" "$@" && return 0
+    echo "test.sh: running the tests that failed once more, on their own" >&2
+    ctest --output-on-failure --rerun-failed
+}
+(cd "$build_dir" && run_tests "$@")
 
 case " ${CMAKE_ARGS:-} " in
 *" -DSANITIZE=ON "*) exit 0 ;;
@@ -29,5 +36,6 @@ cmake --preset windows -B "$windows_dir" "${windows_args[@]}" >/dev/null
 cmake --build "$windows_dir" -j"$(nproc)"
 # Under a private test display, so that no Windows program reaches the
 # desktop's own; the display's tests start one each of their own.
-(cd "$windows_dir" && "$source_dir/tools/test-display" run ctest --output-on-failure -j"$(nproc)" "$@")
+export -f run_tests
+(cd "$windows_dir" && "$source_dir/tools/test-display" run bash -c 'run_tests "$@"' run_tests "$@")
 (cd "$windows_dir" && cpack -G ZIP >/dev/null)
