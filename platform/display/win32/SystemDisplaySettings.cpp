@@ -93,26 +93,14 @@ bool SystemEnumDisplaySettings(const char* deviceName, std::uint32_t modeNum, Sy
     DEVMODEA record = emptyRecord();
     if (!EnumDisplaySettingsA(deviceName, modeNum, &record))
         return false;
-    std::memcpy(mode.deviceName, record.dmDeviceName, sizeof mode.deviceName);
-    mode.fields = record.dmFields;
-    mode.bitsPerPel = record.dmBitsPerPel;
-    mode.pelsWidth = record.dmPelsWidth;
-    mode.pelsHeight = record.dmPelsHeight;
-    mode.displayFlags = record.dmDisplayFlags;
-    mode.displayFrequency = record.dmDisplayFrequency;
+    mode = SystemModeOf(record);
     return true;
 }
 
 std::int32_t SystemChangeDisplaySettings(const SystemMode& mode, std::uint32_t flags, const char* displayName)
 {
     DEVMODEA record = emptyRecord();
-    std::memcpy(record.dmDeviceName, mode.deviceName, sizeof record.dmDeviceName);
-    record.dmFields = mode.fields;
-    record.dmBitsPerPel = mode.bitsPerPel;
-    record.dmPelsWidth = mode.pelsWidth;
-    record.dmPelsHeight = mode.pelsHeight;
-    record.dmDisplayFlags = mode.displayFlags;
-    record.dmDisplayFrequency = mode.displayFrequency;
+    CopyModeFields(mode, record);
     return ChangeDisplaySettingsExA(displayName, &record, nullptr, flags, nullptr);
 }
 

@@ -6,6 +6,7 @@
 // compile time that our values are the operating system's.
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,35 @@ struct SystemMode {
     std::uint32_t displayFlags = 0;
     std::uint32_t displayFrequency = 0;
 };
+
+// The fields a record of the DEVMODEA layout shares with SystemMode, copied
+// one way and the other. Record is the operating system's DEVMODEA or ours,
+// whose fields have the same names.
+template <class Record>
+void CopyModeFields(const SystemMode& mode, Record& record)
+{
+    std::memcpy(record.dmDeviceName, mode.deviceName, sizeof record.dmDeviceName);
+    record.dmFields = mode.fields;
+    record.dmBitsPerPel = mode.bitsPerPel;
+    record.dmPelsWidth = mode.pelsWidth;
+    record.dmPelsHeight = mode.pelsHeight;
+    record.dmDisplayFlags = mode.displayFlags;
+    record.dmDisplayFrequency = mode.displayFrequency;
+}
+
+template <class Record>
+SystemMode SystemModeOf(const Record& record)
+{
+    SystemMode mode;
+    std::memcpy(mode.deviceName, record.dmDeviceName, sizeof mode.deviceName);
+    mode.fields = record.dmFields;
+    mode.bitsPerPel = record.dmBitsPerPel;
+    mode.pelsWidth = record.dmPelsWidth;
+    mode.pelsHeight = record.dmPelsHeight;
+    mode.displayFlags = record.dmDisplayFlags;
+    mode.displayFrequency = record.dmDisplayFrequency;
+    return mode;
+}
 
 // The mode number under which the operating system describes the mode stored
 // in the user's settings (ENUM_REGISTRY_SETTINGS).

@@ -2,8 +2,6 @@
 
 #include "platform/display/win32/SystemDisplaySettings.h"
 
-#include <cstring>
-
 namespace display::win32 {
 
 namespace {
@@ -47,31 +45,6 @@ DWORD displayNumberOf(const char* deviceName)
     return 0;
 }
 
-// The fields our record and the system's share, copied one way and the other.
-void copyModeFields(const SystemMode& mode, DEVMODEA& devMode)
-{
-    std::memcpy(devMode.dmDeviceName, mode.deviceName, sizeof devMode.dmDeviceName);
-    devMode.dmFields = mode.fields;
-    devMode.dmBitsPerPel = mode.bitsPerPel;
-    devMode.dmPelsWidth = mode.pelsWidth;
-    devMode.dmPelsHeight = mode.pelsHeight;
-    devMode.dmDisplayFlags = mode.displayFlags;
-    devMode.dmDisplayFrequency = mode.displayFrequency;
-}
-
-SystemMode systemModeOf(const DEVMODEA& devMode)
-{
-    SystemMode mode;
-    std::memcpy(mode.deviceName, devMode.dmDeviceName, sizeof mode.deviceName);
-    mode.fields = devMode.dmFields;
-    mode.bitsPerPel = devMode.dmBitsPerPel;
-    mode.pelsWidth = devMode.dmPelsWidth;
-    mode.pelsHeight = devMode.dmPelsHeight;
-    mode.displayFlags = devMode.dmDisplayFlags;
-    mode.displayFrequency = devMode.dmDisplayFrequency;
-    return mode;
-}
-
 } // namespace
 
 std::unique_ptr<Win32Display> Win32Display::connect()
@@ -91,7 +64,7 @@ BOOL Win32Display::enumerate(const char* deviceName, DWORD modeNum, DEVMODEA& de
     SystemMode mode;
     if (!SystemEnumDisplaySettings(deviceName, modeNum, mode))
         return 0;
-    copyModeFields(mode, devMode);
+    CopyModeFields(mode, devMode);
     devMode.serviceModeId = 0;
     devMode.serviceMilliHz = mode.displayFrequency * 1000;
     devMode.serviceOutputId = displayNumberOf(deviceName);
@@ -110,7 +83,7 @@ LONG Win32Display::change(const DEVMODEA& devMode, DWORD flags)
 {
     if (!namesAMode(devMode))
         return DISP_CHANGE_BADMODE;
-    const SystemMode mode = systemModeOf(devMode);
+    const SystemMode mode = SystemModeOf(devMode);
     // A test changes nothing, whatever else its flags say; Wine's would still
     // store the mode with CDS_UPDATEREGISTRY.
     const DWORD systemFlags = (flags & CDS_TEST) != 0 ? CDS_TEST : flags;
