@@ -50,6 +50,12 @@ def label(mode):
     return "%dx%d, 32 Bits, %d Hz" % (mode["width"], mode["height"], mode["hz"])
 
 
+def size_and_hertz(text):
+    """(width, height, hertz) of a mode's label at 32 bits per pixel; None at any other depth."""
+    width, height, bits, hertz = map(int, re.fullmatch(r"(\d+)x(\d+), (\d+) Bits, (\d+) Hz", text).groups())
+    return (width, height, hertz) if bits == 32 else None
+
+
 def refresh_text(mode):
     return "%d.%03d" % divmod(mode["milli_hz"], 1000)
 

@@ -10,7 +10,7 @@ import subprocess
 import sys
 import unittest
 
-from display_modes import await_mode, set_mode, xrandr_modes, xrandr_state
+from display_modes import await_mode, set_mode, size_and_hertz, xrandr_modes, xrandr_state
 from programs import wait_until
 from window import Window
 from wine_programs import WINE_RUN, WinePrefix, program
@@ -24,11 +24,6 @@ FRAME_STYLE, FRAME_STYLE_MASK = 0x00CA0000, 0x00CF0000
 # The window manager may move the window, minimise it and close it; it may
 # neither resize nor maximise it (the functions of _MOTIF_WM_HINTS).
 MWM_FUNC_RESIZE, MWM_FUNC_MOVE, MWM_FUNC_MINIMIZE, MWM_FUNC_MAXIMIZE, MWM_FUNC_CLOSE = 2, 4, 8, 16, 32
-
-
-def size_and_hertz(label):
-    width, height, bits, hertz = map(int, re.fullmatch(r"(\d+)x(\d+), (\d+) Bits, (\d+) Hz", label).groups())
-    return (width, height, hertz) if bits == 32 else None
 
 
 def geometry(text):

@@ -4,19 +4,13 @@ user32 itself lists (the tests' oracle), against xrandr, and, for a stored
 mode, against the user's settings read in a fresh process."""
 
 import collections
-import re
 import unittest
 
-from display_modes import await_mode, current_mode, set_mode, xrandr_modes, xrandr_state
+from display_modes import await_mode, current_mode, set_mode, size_and_hertz, xrandr_modes, xrandr_state
 from wine_programs import WinePrefix
 
 # Exit statuses, as `changeres --help` documents them.
 USAGE, NO_SUCH_MODE = 2, 4
-
-
-def size_and_hertz(label):
-    width, height, bits, hertz = map(int, re.fullmatch(r"(\d+)x(\d+), (\d+) Bits, (\d+) Hz", label).groups())
-    return (width, height, hertz) if bits == 32 else None
 
 
 class ChangeresExeTest(unittest.TestCase):
