@@ -19,6 +19,7 @@ enum ChangeresExit : int {
     ChangeresNotSet = 7,        // the mode could not be set
     ChangeresNoModeSetting = 8, // the display server offers no mode setting
     ChangeresNoAnswer = 9,      // the display server did not answer in time
+    ChangeresNotYetKept = 10,   // the mode was set, but the desktop puts the old one back unless its user keeps it
 };
 
 // Runs one command line (without the program's name), printing its results on

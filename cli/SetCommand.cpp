@@ -4,6 +4,10 @@
 #include "cli/DisplayOptions.h"
 #include "cli/Messages.h"
 #include "modes/ModeChange.h"
+#include "platform/display/DisplayBackend.h"
+
+#include <chrono>
+#include <string>
 
 namespace changeres {
 
@@ -62,8 +66,16 @@ int Set(Command& command, const std::vector<std::string>& arguments)
     case ModeChangeResult::Outcome::Tested: return ChangeresDone;
     case ModeChangeResult::Outcome::Committed: break;
     }
-    if (result.code == DISP_CHANGE_SUCCESSFUL)
-        return ChangeresDone;
+    if (result.code == DISP_CHANGE_SUCCESSFUL) {
+        const std::chrono::seconds keepWithin = display::ChangeRevertsUnlessKeptWithin();
+        if (keepWithin == std::chrono::seconds::zero())
+            return ChangeresDone;
+        return command.problem(ChangeresNotYetKept,
+                               "the mode " + quoted(label) +
+                                   " was set, but the desktop asks whether to keep it: unless it is kept within " +
+                                   std::to_string(keepWithin.count()) +
+                                   " s, the desktop puts the previous mode back; only a kept mode is stored");
+    }
     if (result.code == DISP_CHANGE_NOTUPDATED)
         return command.problem(ChangeresNotStored,
                                "the mode " + quoted(label) + " was set, but could not be stored for the next login");

@@ -29,6 +29,11 @@ DisplayBackend& CurrentDisplayBackend()
     return installed != nullptr ? *installed : processDefault();
 }
 
+std::chrono::seconds ChangeRevertsUnlessKeptWithin()
+{
+    return CurrentDisplayBackend().revertsUnlessKeptWithin();
+}
+
 ServiceFailure LastServiceFailure()
 {
     return CurrentDisplayBackend().failure();

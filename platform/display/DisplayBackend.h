@@ -7,6 +7,7 @@
 #include "platform/display/DisplaySettings.h"
 #include "platform/display/ServiceFailure.h"
 
+#include <chrono>
 #include <vector>
 
 namespace display {
@@ -26,6 +27,10 @@ public:
     virtual LONG change(const DEVMODEA& devMode, DWORD flags) = 0;
     // What kept this backend from serving its last call; None when it served.
     virtual ServiceFailure failure() const { return ServiceFailure::None; }
+    // After the last change that was set and stored: how long the desktop
+    // gives its user to keep it before it puts the previous mode back, storing
+    // the new one only once kept; zero when the change holds as set.
+    virtual std::chrono::seconds revertsUnlessKeptWithin() const { return std::chrono::seconds::zero(); }
     // The displays, in the backend's own order. Unless a backend knows
     // better, the default display alone, named as its mode in force names it;
     // none when that cannot be read.
@@ -34,6 +39,9 @@ public:
 
 // The displays of the backend in use, in its own order.
 std::vector<DisplayDevice> ListDisplays();
+
+// revertsUnlessKeptWithin() of the backend in use.
+std::chrono::seconds ChangeRevertsUnlessKeptWithin();
 
 // The backend in use: the one a ScopedDisplayBackend installed, else the
 // process default, chosen once from this platform's backends

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <sstream>
 #include <string>
 
@@ -89,6 +90,25 @@ TEST_F(ChangeresCommand, SetTestsThenSetsAndStoresTheFirstModeWithTheLabel)
     EXPECT_EQ(changes[0].flags, CDS_TEST);
     EXPECT_EQ(changes[1].flags, CDS_UPDATEREGISTRY);
     EXPECT_EQ(changes[1].recordIn->serviceModeId, 3u) << "the third mode";
+}
+
+TEST_F(ChangeresCommand, SetThatTheDesktopAsksToKeepIsNotToldAsStored)
+{
+    memory_.askToKeepWithin(std::chrono::seconds(20));
+
+    const Result run = Changeres({"set", "1024x768, 32 Bits, 75 Hz"});
+
+    EXPECT_EQ(run.status, ChangeresNotYetKept);
+    EXPECT_EQ(run.out, "");
+    ExpectOneProblemLine(run);
+    EXPECT_NE(run.err.find("\"1024x768, 32 Bits, 75 Hz\" was set, but the desktop asks whether to keep it: unless it "
+                           "is kept within 20 s"),
+              std::string::npos)
+        << run.err;
+    EXPECT_EQ(memory_.modeInForce()->hertz, 75u);
+    // Only a stored change waits for its user: a test does not, and asks nothing.
+    memory_.clearCalls();
+    EXPECT_EQ(Changeres({"set", "--test", "800x600, 32 Bits, 60 Hz"}).status, ChangeresDone);
 }
 
 TEST_F(ChangeresCommand, SetTestOnlyTestsAndChangesNothing)

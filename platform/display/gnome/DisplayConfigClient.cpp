@@ -16,6 +16,7 @@ namespace {
 constexpr char kService[] = "org.gnome.Mutter.DisplayConfig";
 constexpr char kObject[] = "/org/gnome/Mutter/DisplayConfig";
 constexpr char kInterface[] = "org.gnome.Mutter.DisplayConfig";
+constexpr char kShell[] = "org.gnome.Shell";
 
 // The session bus's address: the one the session gives, else the user's bus in
 // the runtime folder. GLib's own lookup would fall back to starting a bus for
@@ -143,10 +144,10 @@ struct DisplayConfigClient::Bus {
         return reply;
     }
 
-    bool serviceOnBus()
+    bool onBus(const char* name)
     {
         Reply reply(g_dbus_connection_call_sync(connection, "org.freedesktop.DBus", "/org/freedesktop/DBus",
-                                                "org.freedesktop.DBus", "NameHasOwner", g_variant_new("(s)", kService),
+                                                "org.freedesktop.DBus", "NameHasOwner", g_variant_new("(s)", name),
                                                 G_VARIANT_TYPE("(b)"), G_DBUS_CALL_FLAGS_NO_AUTO_START, kProbeTimeoutMs,
                                                 nullptr, nullptr));
         gboolean owned = FALSE;
@@ -165,7 +166,7 @@ std::unique_ptr<DisplayConfigClient> DisplayConfigClient::connect()
     if (connection == nullptr)
         return nullptr;
     auto bus = std::make_unique<Bus>(connection);
-    if (!bus->serviceOnBus())
+    if (!bus->onBus(kService))
         return nullptr;
     return std::unique_ptr<DisplayConfigClient>(new DisplayConfigClient(std::move(bus)));
 }
@@ -201,6 +202,11 @@ ApplyOutcome DisplayConfigClient::apply(std::uint32_t serial, ApplyMethod method
     if (g_error_matches(error.get(), G_DBUS_ERROR, G_DBUS_ERROR_INVALID_ARGS))
         return ApplyOutcome::Refused;
     return ApplyOutcome::Failed;
+}
+
+bool DisplayConfigClient::shellOnBus()
+{
+    return bus_->onBus(kShell);
 }
 
 } // namespace display::gnome

@@ -16,6 +16,9 @@
 namespace display::gnome {
 
 inline constexpr int kReplyTimeoutMs = static_cast<int>(std::chrono::milliseconds(kServerAnswerLimit).count());
+// How long GNOME Shell's prompt waits before the change is reverted (the
+// compositor's own display configuration timeout).
+inline constexpr std::chrono::seconds kShellKeepTime{20};
 // How long connecting waits for the bus to say whether the service is there.
 inline constexpr int kProbeTimeoutMs = 1000;
 
@@ -35,6 +38,10 @@ public:
     std::optional<MutterState> currentState();
     // ApplyMonitorsConfig.
     ApplyOutcome apply(std::uint32_t serial, ApplyMethod method, const MonitorsConfig& config);
+    // Whether GNOME Shell is on the bus: it asks its user to keep a change
+    // applied persistently, and has the compositor put the previous
+    // configuration back unless kept within kShellKeepTime.
+    bool shellOnBus();
 
     // Why the last call got no answer from the service: TimedOut when none
     // came in time, ServerGone when the service or the bus has gone; None when

@@ -14,6 +14,7 @@ struct MutterDisplay::Session {
     AfterStoredChange afterStoredChange;
     // What the last listing read; empty when the next query must read again.
     std::optional<MutterState> state;
+    std::chrono::seconds revertsIn{};
 };
 
 std::unique_ptr<MutterDisplay> MutterDisplay::connect(AfterStoredChange afterStoredChange)
@@ -74,11 +75,20 @@ LONG MutterDisplay::change(const DEVMODEA& devMode, DWORD flags)
                                                   return ApplyOutcome::Failed;
                                               return session.client->apply(state.serial, method, *config);
                                           });
-    if (method != ApplyMethod::Verify)
+    if (method != ApplyMethod::Verify) {
         session.state.reset();
+        session.revertsIn = std::chrono::seconds::zero();
+    }
+    if (result == DISP_CHANGE_SUCCESSFUL && method == ApplyMethod::Persistent && session.client->shellOnBus())
+        session.revertsIn = kShellKeepTime;
     if (result == DISP_CHANGE_SUCCESSFUL && method == ApplyMethod::Persistent && session.afterStoredChange)
         session.afterStoredChange();
     return result;
+}
+
+std::chrono::seconds MutterDisplay::revertsUnlessKeptWithin() const
+{
+    return session_->revertsIn;
 }
 
 ServiceFailure MutterDisplay::failure() const

@@ -27,6 +27,8 @@ public:
     LONG change(const DEVMODEA& devMode, DWORD flags) override;
     // Why the last call that reached for the service got no answer.
     ServiceFailure failure() const override;
+    // Under GNOME Shell, which asks whether to keep a stored change.
+    std::chrono::seconds revertsUnlessKeptWithin() const override;
 
     struct Session;
 

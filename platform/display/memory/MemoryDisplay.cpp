@@ -63,6 +63,8 @@ LONG MemoryDisplay::change(const DEVMODEA& devMode, DWORD flags)
     const bool testOnly = (flags & CDS_TEST) != 0;
     const std::optional<LONG>& failure = testOnly ? testFailure_ : commitFailure_;
     const Mode* mode = modeNamedBy(devMode);
+    if (!testOnly)
+        revertsIn_ = std::chrono::seconds::zero();
     if (failure)
         call.result = *failure;
     else if (mode == nullptr)
@@ -72,6 +74,8 @@ LONG MemoryDisplay::change(const DEVMODEA& devMode, DWORD flags)
         if (!testOnly) {
             inForce_ = *mode;
             inForce_->displayFlags = devMode.dmDisplayFlags;
+            if ((flags & CDS_UPDATEREGISTRY) != 0)
+                revertsIn_ = askToKeepWithin_;
         }
     }
     calls_.push_back(call);

@@ -51,6 +51,7 @@ public:
     BOOL enumerate(const char* deviceName, DWORD modeNum, DEVMODEA& devMode) override;
     LONG change(const DEVMODEA& devMode, DWORD flags) override;
     std::vector<DisplayDevice> displays() override;
+    std::chrono::seconds revertsUnlessKeptWithin() const override { return revertsIn_; }
 
     // The displays it lists; empty: the default display alone, as any
     // backend lists it. With a list, a query for a device name that none of
@@ -66,6 +67,10 @@ public:
     // of doing its work; empty restores normal behaviour.
     void failTestWith(std::optional<LONG> code) { testFailure_ = code; }
     void failCommitWith(std::optional<LONG> code) { commitFailure_ = code; }
+    // A change set and stored from now on is one that the desktop puts back
+    // unless its user keeps it within that time, as a desktop that asks does;
+    // zero: it holds. (The display keeps the new mode: no user answers here.)
+    void askToKeepWithin(std::chrono::seconds time) { askToKeepWithin_ = time; }
 
     // Runs after each listing query, as another program acting between two
     // calls would.
@@ -96,6 +101,8 @@ private:
     std::optional<Mode> inForce_;
     std::optional<LONG> testFailure_;
     std::optional<LONG> commitFailure_;
+    std::chrono::seconds askToKeepWithin_{};
+    std::chrono::seconds revertsIn_{};
     std::vector<Call> calls_;
     std::function<void(DWORD modeNum)> afterQuery_;
 };
