@@ -10,6 +10,7 @@
 #include <xcb/xcb.h>
 
 #include <cstdlib>
+#include <optional>
 #include <string_view>
 
 namespace forms::qt {
@@ -37,6 +38,23 @@ bool canShowWindowsOn(std::string_view name, const PlatformEnvironment& environm
     return true;
 }
 
+// Whether a desktop list, as XDG_CURRENT_DESKTOP holds it ("ubuntu:GNOME"),
+// names GNOME.
+bool isGnome(const char* desktops)
+{
+    if (!isSet(desktops))
+        return false;
+    std::string_view rest = desktops;
+    while (true) {
+        const std::size_t end = rest.find(':');
+        if (rest.substr(0, end) == "GNOME")
+            return true;
+        if (end == std::string_view::npos)
+            return false;
+        rest.remove_prefix(end + 1);
+    }
+}
+
 QStringList platformPluginFolders()
 {
     QStringList folders;
@@ -58,11 +76,21 @@ PlatformChoice ChoosePlatform(const PlatformEnvironment& environment,
     // The toolkit tries the platforms that QT_QPA_PLATFORM lists, separated by
     // semicolons, passing over those it cannot load; without it, Wayland when
     // a Wayland session or compositor is named, then X.
+    // The X server is asked once at most: it is always the one DISPLAY names.
+    std::optional<bool> xAnswered;
+    const std::function<bool(const char*)> xAnswers = [&](const char* display) {
+        if (!xAnswered)
+            xAnswered = xServerAnswers(display);
+        return *xAnswered;
+    };
     std::string_view platforms = isSet(environment.platform) ? environment.platform : "";
     if (platforms.empty()) {
         const bool wayland =
             isSet(environment.waylandDisplay) || isSet(environment.waylandSocket) ||
             (environment.sessionType != nullptr && std::string_view(environment.sessionType) == "wayland");
+        if (wayland && isGnome(environment.currentDesktop) && pluginInstalled("xcb") &&
+            canShowWindowsOn("xcb", environment, xAnswers))
+            return PlatformChoice::X;
         platforms = wayland ? "wayland;xcb" : "xcb";
     }
     bool anyLoadable = false;
@@ -73,7 +101,7 @@ PlatformChoice ChoosePlatform(const PlatformEnvironment& environment,
         if (pluginInstalled(name)) {
             anyLoadable = true;
             xTried = xTried || name == "xcb";
-            if (canShowWindowsOn(name, environment, xServerAnswers))
+            if (canShowWindowsOn(name, environment, xAnswers))
                 return PlatformChoice::AsAsked;
         }
         if (end == std::string_view::npos)
@@ -82,7 +110,7 @@ PlatformChoice ChoosePlatform(const PlatformEnvironment& environment,
     }
     // Where the toolkit could load none of the platforms asked for, it would
     // end the process; X, if it is there, does instead.
-    if (!anyLoadable && !xTried && pluginInstalled("xcb") && canShowWindowsOn("xcb", environment, xServerAnswers))
+    if (!anyLoadable && !xTried && pluginInstalled("xcb") && canShowWindowsOn("xcb", environment, xAnswers))
         return PlatformChoice::X;
     return PlatformChoice::NoPlatform;
 }
@@ -95,6 +123,7 @@ bool CanShowWindows()
         .waylandDisplay = std::getenv("WAYLAND_DISPLAY"),
         .waylandSocket = std::getenv("WAYLAND_SOCKET"),
         .sessionType = std::getenv("XDG_SESSION_TYPE"),
+        .currentDesktop = std::getenv("XDG_CURRENT_DESKTOP"),
     };
     switch (ChoosePlatform(environment, XServerAnswers, PlatformPluginInstalled)) {
     case PlatformChoice::AsAsked: return true;

@@ -1,7 +1,8 @@
 #pragma once
 // Whether the toolkit will find a platform to show windows on (an X server, a
 // Wayland compositor, or a platform that needs no server), judged before the
-// toolkit starts: the toolkit ends the process when it finds none.
+// toolkit starts: the toolkit ends the process when it finds none. And where
+// its own choice would show the window worse than X does, X.
 
 #include <functional>
 #include <string_view>
@@ -16,11 +17,13 @@ struct PlatformEnvironment {
     const char* waylandDisplay = nullptr; // WAYLAND_DISPLAY
     const char* waylandSocket = nullptr;  // WAYLAND_SOCKET
     const char* sessionType = nullptr;    // XDG_SESSION_TYPE
+    const char* currentDesktop = nullptr; // XDG_CURRENT_DESKTOP
 };
 
 enum class PlatformChoice {
     AsAsked,    // one of the platforms the toolkit would try can show a window
-    X,          // none of those can be loaded, but X can show one
+    X,          // X, which the process asks the toolkit for: it can show the window, and none of the
+                // platforms the toolkit would try can be loaded, or the desktop is GNOME on Wayland
     NoPlatform, // no window can be shown
 };
 
@@ -29,6 +32,14 @@ enum class PlatformChoice {
 // must answer xServerAnswers(display), and a named Wayland compositor, like
 // any platform that needs no server, is left to the toolkit. When the
 // platforms asked for cannot be loaded at all, X is the way out.
+//
+// On GNOME's Wayland session, where no platform is asked for, the window goes
+// to X (GNOME's Xwayland) when an X server answers: GNOME draws no title bar
+// for Wayland clients, and the toolkit's own stand-in has a maximise button
+// that the window's flags ask it not to have, looks like no other title bar
+// on the desktop, and cannot ask to be centred, which Wayland does not let a
+// client do; GNOME frames an X window as its own, as the flags ask, where the
+// window asks to be. Without an Xwayland, Wayland as before.
 PlatformChoice ChoosePlatform(const PlatformEnvironment& environment,
                               const std::function<bool(const char* display)>& xServerAnswers,
                               const std::function<bool(std::string_view name)>& pluginInstalled);

@@ -21,18 +21,39 @@ def compositor_window():
     return int(window, 16), int(x), int(y), int(width), int(height)
 
 
+def dump(window):
+    """The X window as xwd dumps it."""
+    return subprocess.run(["xwd", "-id", str(window), "-silent"], capture_output=True, check=True, timeout=30).stdout
+
+
+def leave_overview():
+    """GNOME Shell starts in its overview, which a person leaves with Escape
+    before anything else; waits until the desktop is still."""
+    window, x, y, _, _ = compositor_window()
+    desktop.run("xdotool", "mousemove", str(x + 500), str(y + 500))
+    desktop.run("xdotool", "windowfocus", "--sync", str(window))
+    desktop.run("xdotool", "key", "Escape")
+    shots = [None]
+
+    def still():
+        shot = dump(window)
+        same = shot == shots[0]
+        shots[0] = shot
+        return same
+
+    desktop.wait_until(still, timeout=15, interval=0.3, what="the desktop out of its overview")
+
+
 class NestedWindow:
     """A mixin for a test case: self.pictures is a desktop.Pictures."""
 
     def shoot(self, name=None):
         """The compositor's window as xwd dumps it, and saved as a picture
         when named. (ImageMagick's import takes seconds per picture of it.)"""
-        window = compositor_window()[0]
-        dump = subprocess.run(["xwd", "-id", str(window), "-silent"], capture_output=True, check=True,
-                              timeout=30).stdout
+        shot = dump(compositor_window()[0])
         if name:
-            subprocess.run(["convert", "xwd:-", self.pictures.path(name)], input=dump, check=True, timeout=30)
-        return dump
+            subprocess.run(["convert", "xwd:-", self.pictures.path(name)], input=shot, check=True, timeout=30)
+        return shot
 
     def open_window(self, env):
         """Starts the program with env, waits until its window is drawn and

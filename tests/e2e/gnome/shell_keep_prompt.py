@@ -15,7 +15,7 @@ import unittest
 import desktop
 import gnome_session as gnome
 from gnome_session import DEFAULT, START_MODE
-from nested_window import NestedWindow, compositor_window
+from nested_window import NestedWindow, leave_overview
 
 CHANGERES = os.path.join(os.environ["CHANGE_RESOLUTION_BIN_DIR"], "changeres")
 NOT_YET_KEPT = 10
@@ -30,21 +30,7 @@ def changeres(*args):
 class KeepPromptOfGnomeShell(NestedWindow, unittest.TestCase):
     @classmethod
     def setUpClass(cls):
-        # The Shell starts in its overview; a person leaves it first.
-        window, x, y, _, _ = compositor_window()
-        desktop.run("xdotool", "mousemove", str(x + 500), str(y + 500))
-        desktop.run("xdotool", "windowfocus", "--sync", str(window))
-        desktop.run("xdotool", "key", "Escape")
-        shots = [None]
-
-        def still():
-            shot = subprocess.run(["xwd", "-id", str(window), "-silent"], capture_output=True, check=True,
-                                  timeout=30).stdout
-            same = shot == shots[0]
-            shots[0] = shot
-            return same
-
-        desktop.wait_until(still, timeout=15, interval=0.3, what="the desktop out of its overview")
+        leave_overview()
 
     def setUp(self):
         # A change for the session alone asks nothing.
