@@ -51,7 +51,10 @@ class KeepPromptOfGnomeShell(NestedWindow, unittest.TestCase):
                                      "only a kept mode is stored\n")
 
     def test_change_in_the_window_left_alone_is_put_back_by_the_desktop(self):
-        self.open_window(dict(os.environ, QT_QPA_PLATFORM="wayland"))
+        # A GNOME Wayland session without Xwayland: the window is a Wayland
+        # client by itself.
+        env = {key: value for key, value in os.environ.items() if key not in ("DISPLAY", "QT_QPA_PLATFORM")}
+        self.open_window(dict(env, XDG_CURRENT_DESKTOP="GNOME", XDG_SESSION_TYPE="wayland"))
         line = next(i for i, m in enumerate(gnome.current_state()["monitors"][DEFAULT]) if m["id"] == "800x600@60.000")
         changed = time.monotonic()
 
