@@ -4,7 +4,7 @@
 // a display server of its own. A backend joins by instantiating the suite with
 // a factory:
 //
-//     INSTANTIATE_TEST_SUITE_P(Memory, DisplayBackendContract,
+//     INSTANTIATE_TEST_SUITE_P(DisplayBackendContract, DisplayBackendContract,
 //                              testing::Values(BackendFactory{"memory", MakeMemoryDisplay}),
 //                              BackendFactoryName);
 //

@@ -142,7 +142,7 @@ TEST_P(ServerLostInTheMiddleOfACommand, IsToldAsAServerThatWentAway)
 
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(
-    Commands, ServerLostInTheMiddleOfACommand,
+    ServerLostInTheMiddleOfACommand, ServerLostInTheMiddleOfACommand,
     testing::Values(LostCase{"list", {"list"}, false}, LostCase{"current", {"current"}, false},
                     LostCase{"set", {"set", "1024x768, 32 Bits, 60 Hz"}, true},
                     LostCase{"set_test", {"set", "--test", "1024x768, 32 Bits, 60 Hz"}, true},

@@ -7,7 +7,7 @@
 namespace {
 
 INSTANTIATE_TEST_SUITE_P(
-    Backend, DisplayBackendContract,
+    DisplayBackendContract, DisplayBackendContract,
     testing::Values(BackendFactory{
         "randr", [] { return std::unique_ptr<display::DisplayBackend>(display::x11::RandrDisplay::connect()); }}),
     BackendFactoryName);

@@ -1,12 +1,15 @@
 // A server that stops answering (here: paused with SIGSTOP) holds the service
 // up for no longer than its answer limit: the call fails, the connection is
 // given up so that later calls fail at once, nothing is changed, and the
-// window comes up with an empty list, silently. A server held by another
-// client for a moment is waited out.
+// window comes up with an empty list, silently. The stalls are timed against a
+// limit shorter than the users', so that a case waits a second, not five. A
+// server held by another client for a moment is waited out, within the users'
+// limit.
 #include "DisplayOracle.h"
 #include "PrivateServer.h"
 
 #include "cli/Changeres.h"
+#include "platform/display/ServerAnswerLimit.h"
 #include "platform/display/x11/ModeStore.h"
 #include "platform/display/x11/RandrDisplay.h"
 #include "platform/forms/TApplication.h"
@@ -20,18 +23,19 @@
 #include <sstream>
 
 using namespace display::x11;
-using display::kServerAnswerLimit;
 using display::ServiceFailure;
 using Clock = std::chrono::steady_clock;
 
 namespace {
 
+// The limit the stalls are timed against.
+constexpr auto kLimit = std::chrono::seconds(1);
 // What may come on top of the limit: the test's own work and a slow machine.
 constexpr auto kSlack = std::chrono::seconds(3);
 // What a call to a connection already given up may take.
 constexpr auto kAtOnce = std::chrono::milliseconds(200);
 
-class StalledServer : public testing::Test {
+class ServerOfItsOwn : public testing::Test {
 protected:
     void SetUp() override
     {
@@ -67,6 +71,14 @@ protected:
     std::unique_ptr<RandrDisplay> display_;
 };
 
+class StalledServer : public ServerOfItsOwn {
+protected:
+    // In force before SetUp connects.
+    display::ShorterServerAnswerLimit limit_{kLimit};
+};
+
+class HeldServer : public ServerOfItsOwn {};
+
 template <class Call>
 Clock::duration Timed(Call call)
 {
@@ -81,8 +93,8 @@ TEST_F(StalledServer, AQueryGivesUpAfterTheLimitAndLaterCallsFailAtOnce)
     server_.pause();
     DEVMODEA record{};
     const Clock::duration waited = Timed([&] { EXPECT_FALSE(display_->enumerate(nullptr, 0, record)); });
-    EXPECT_GE(waited, kServerAnswerLimit);
-    EXPECT_LT(waited, kServerAnswerLimit + kSlack);
+    EXPECT_GE(waited, kLimit);
+    EXPECT_LT(waited, kLimit + kSlack);
     EXPECT_EQ(display_->failure(), ServiceFailure::TimedOut);
 
     server_.resume();
@@ -106,7 +118,7 @@ TEST_F(StalledServer, ASetThatGetsNoAnswerChangesNothing)
     server_.pause();
     const Clock::duration waited =
         Timed([&] { EXPECT_EQ(display_->change(record, CDS_UPDATEREGISTRY), DISP_CHANGE_FAILED); });
-    EXPECT_LT(waited, kServerAnswerLimit + kSlack);
+    EXPECT_LT(waited, kLimit + kSlack);
     EXPECT_EQ(display_->failure(), ServiceFailure::TimedOut);
 
     server_.resume();
@@ -133,8 +145,8 @@ TEST_F(StalledServer, ConnectingGivesUpAfterTheLimit)
     const Clock::duration waited =
         Timed([&] { EXPECT_EQ(RandrDisplay::connect(server_.displayName().c_str(), &why), nullptr); });
     EXPECT_EQ(why, ServiceFailure::TimedOut);
-    EXPECT_GE(waited, kServerAnswerLimit);
-    EXPECT_LT(waited, kServerAnswerLimit + kSlack);
+    EXPECT_GE(waited, kLimit);
+    EXPECT_LT(waited, kLimit + kSlack);
 }
 
 TEST_F(StalledServer, TheWindowComesUpWithAnEmptyListAndChangeDoesNothing)
@@ -151,7 +163,7 @@ TEST_F(StalledServer, TheWindowComesUpWithAnEmptyListAndChangeDoesNothing)
     server_.pause();
 
     std::unique_ptr<TForm1> window;
-    EXPECT_LT(Timed([&] { window = std::make_unique<TForm1>(Application); }), kServerAnswerLimit + kSlack);
+    EXPECT_LT(Timed([&] { window = std::make_unique<TForm1>(Application); }), kLimit + kSlack);
     EXPECT_EQ(window->ComboBox1->Items->Count(), 0);
     EXPECT_LT(Timed([&] { window->Button1Click(nullptr); }), kAtOnce);
 
@@ -162,7 +174,7 @@ TEST_F(StalledServer, TheWindowComesUpWithAnEmptyListAndChangeDoesNothing)
 }
 
 // Another client's grab of a second is no stall: the service waits it out.
-TEST_F(StalledServer, AServerHeldForAMomentIsWaitedOut)
+TEST_F(HeldServer, ForAMomentIsWaitedOut)
 {
     {
         oracle::ServerHeldByAnotherClient holder(server_, 1);

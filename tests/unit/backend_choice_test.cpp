@@ -44,7 +44,7 @@ TEST_P(BackendChoice, TakesTheFirstCandidateThatRunsAndAsksNoFurther)
     EXPECT_EQ(tried, c.tried);
 }
 
-INSTANTIATE_TEST_SUITE_P(Candidates, BackendChoice,
+INSTANTIATE_TEST_SUITE_P(BackendChoice, BackendChoice,
                          testing::Values(ChoiceCase{"none_at_all", {}, "none", 0},
                                          ChoiceCase{"none_answers", {false, false}, "none", 2},
                                          ChoiceCase{"the_first_answers", {true, true}, "in-memory", 1},
@@ -93,7 +93,7 @@ using display::ServiceFailure;
 
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(
-    Candidates, BackendChoiceReason,
+    BackendChoiceReason, BackendChoiceReason,
     testing::Values(
         ReasonCase{"none_at_all", {}, "none", ServiceFailure::NoServer},
         ReasonCase{"no_server", {std::nullopt}, "none", ServiceFailure::NoServer},

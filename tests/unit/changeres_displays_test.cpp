@@ -172,7 +172,7 @@ TEST_P(JsonStrings, AreQuotedEscapedAndUtf8)
     EXPECT_EQ(changeres::JsonString(GetParam().text), GetParam().json);
 }
 
-INSTANTIATE_TEST_SUITE_P(Texts, JsonStrings,
+INSTANTIATE_TEST_SUITE_P(JsonStrings, JsonStrings,
                          testing::Values(JsonCase{"plain", "DP-1", "\"DP-1\""}, JsonCase{"empty", "", "\"\""},
                                          JsonCase{"quote_and_backslash", "a\"b\\c", "\"a\\\"b\\\\c\""},
                                          JsonCase{"control_characters", std::string("\n\t\x1b\x7f\0", 5),

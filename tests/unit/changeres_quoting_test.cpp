@@ -29,7 +29,7 @@ TEST_P(ChangeresQuoting, EscapesWhatATerminalActsOnAndKeepsReadableText)
 
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(
-    Texts, ChangeresQuoting,
+    ChangeresQuoting, ChangeresQuoting,
     testing::Values(
         QuotingCase{"plain", "1024x768, 32 Bits, 60 Hz", "1024x768, 32 Bits, 60 Hz"},
         QuotingCase{"quote_and_backslash", "a\"b\\c", "a\\\"b\\\\c"},

@@ -99,7 +99,7 @@ TEST_P(ChangeresServerFailure, IsToldAsSuchAndNothingHalfDoneIsPrinted)
 
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(
-    Calls, ChangeresServerFailure,
+    ChangeresServerFailure, ChangeresServerFailure,
     testing::Values(
         // list: the mode in force, then modes 0 to 3, the last of which ends the walk.
         FailureCase{"list_at_the_mode_in_force", kList, 0, ServiceFailure::ServerGone, ChangeresNoDisplay, kGone},
@@ -153,7 +153,7 @@ TEST_P(ChangeresWithoutAServer, EveryDisplayCommandSaysWhy)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Reasons, ChangeresWithoutAServer,
+    ChangeresWithoutAServer, ChangeresWithoutAServer,
     testing::Values(UnservedCase{"no_server", ServiceFailure::NoServer, ChangeresNoDisplay,
                                  "changeres: cannot reach the display server (is DISPLAY set?)\n"},
                     UnservedCase{"no_mode_setting", ServiceFailure::NoModeSetting, ChangeresNoModeSetting,

@@ -159,7 +159,7 @@ TEST_P(ChangeresSetOutcome, HasItsOwnStatusAndLine)
 
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(
-    Changeres, ChangeresSetOutcome,
+    ChangeresSetOutcome, ChangeresSetOutcome,
     testing::Values(
         SetOutcome{"NoModeHasTheLabel", "1280x1024, 32 Bits, 60 Hz", {}, {}, ChangeresNoSuchMode, 0,
                    "no mode is labelled"},
@@ -202,7 +202,7 @@ TEST_P(ChangeresUsageError, IsOneLineAndAsksNothingOfTheDisplay)
 
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(
-    Changeres, ChangeresUsageError,
+    ChangeresUsageError, ChangeresUsageError,
     testing::Values(
         UsageCase{"NoCommand", {}},
         UsageCase{"UnknownCommand", {"frobnicate"}},

@@ -47,7 +47,7 @@ TEST_P(ModeList, HoldsEveryOfferedModeInTheDisplaysOrderAndSelectsTheLastLineOfT
 
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(
-    Displays, ModeList,
+    ModeList, ModeList,
     testing::Values(
         ListingCase{"in_the_displays_order", {m1024at75, m640, m1024, m800}, m1024,
                     {"1024x768, 32 Bits, 75 Hz", "640x480, 32 Bits, 60 Hz", "1024x768, 32 Bits, 60 Hz",

@@ -16,7 +16,7 @@ std::unique_ptr<display::DisplayBackend> makeMemoryDisplay()
         std::vector<MemoryDisplay::Mode>{{640, 480, 32, 60}, at60, {800, 600, 16, 75}, at59}, at60);
 }
 
-INSTANTIATE_TEST_SUITE_P(Backend, DisplayBackendContract, testing::Values(BackendFactory{"memory", makeMemoryDisplay}),
-                         BackendFactoryName);
+INSTANTIATE_TEST_SUITE_P(DisplayBackendContract, DisplayBackendContract,
+                         testing::Values(BackendFactory{"memory", makeMemoryDisplay}), BackendFactoryName);
 
 } // namespace

@@ -37,7 +37,7 @@ TEST_P(ModeLabel, RendersTheFourFieldsAsSignedDecimals)
 
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(
-    Cases, ModeLabel,
+    ModeLabel, ModeLabel,
     testing::Values(
         LabelCase{"Usual", 1024, 768, 32, 60, "1024x768, 32 Bits, 60 Hz"},
         LabelCase{"OneHertz", 640, 480, 8, 1, "640x480, 8 Bits, 1 Hz"},

@@ -8,7 +8,7 @@
 namespace {
 
 INSTANTIATE_TEST_SUITE_P(
-    Backend, DisplayBackendContract,
+    DisplayBackendContract, DisplayBackendContract,
     testing::Values(BackendFactory{
         "win32", [] { return std::unique_ptr<display::DisplayBackend>(display::win32::Win32Display::connect()); },
         false}),

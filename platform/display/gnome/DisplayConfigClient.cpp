@@ -53,7 +53,7 @@ struct VariantUnref {
 using Reply = std::unique_ptr<GVariant, VariantUnref>;
 
 // A connection to the bus at address, or null when none is made within
-// kServerAnswerLimit: a bus that takes the connection and then says nothing
+// ServerAnswerLimit(): a bus that takes the connection and then says nothing
 // would hold up the opening for ever. The opening runs on a main context of
 // this call's own, so that no other loop of the process is run meanwhile.
 GDBusConnection* OpenBus(const std::string& address)
@@ -76,7 +76,7 @@ GDBusConnection* OpenBus(const std::string& address)
             opened->done = true;
         },
         &opening);
-    GSource* limit = g_timeout_source_new(static_cast<guint>(kReplyTimeoutMs));
+    GSource* limit = g_timeout_source_new(static_cast<guint>(ReplyTimeoutMs()));
     g_source_set_callback(
         limit,
         [](gpointer data) {
@@ -182,7 +182,7 @@ std::optional<MutterState> DisplayConfigClient::currentState()
 {
     Error error;
     const Reply reply =
-        bus_->call("GetCurrentState", nullptr, G_VARIANT_TYPE(kCurrentStateType), kReplyTimeoutMs, error);
+        bus_->call("GetCurrentState", nullptr, G_VARIANT_TYPE(kCurrentStateType), ReplyTimeoutMs(), error);
     failure_ = FailureOf(error.get());
     return reply ? ReadMutterState(reply.get()) : std::nullopt;
 }
@@ -191,7 +191,7 @@ ApplyOutcome DisplayConfigClient::apply(std::uint32_t serial, ApplyMethod method
 {
     Error error;
     const Reply reply = bus_->call("ApplyMonitorsConfig", ApplyArguments(serial, method, config), G_VARIANT_TYPE_UNIT,
-                                   kReplyTimeoutMs, error);
+                                   ReplyTimeoutMs(), error);
     failure_ = FailureOf(error.get());
     if (reply)
         return ApplyOutcome::Applied;

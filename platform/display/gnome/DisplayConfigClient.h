@@ -1,9 +1,10 @@
 #pragma once
 // A client of GNOME's display configuration service,
 // org.gnome.Mutter.DisplayConfig on the session bus, over a bus connection of
-// its own. Every call waits for its reply at most kReplyTimeoutMs, so a desktop
+// its own. Every call waits for its reply at most ReplyTimeoutMs(), so a desktop
 // that does not answer makes the call fail, not hang.
 
+#include "platform/display/ServerAnswerLimit.h"
 #include "platform/display/ServiceFailure.h"
 #include "platform/display/gnome/FreshStateApply.h"
 #include "platform/display/gnome/MutterState.h"
@@ -15,7 +16,11 @@
 
 namespace display::gnome {
 
-inline constexpr int kReplyTimeoutMs = static_cast<int>(std::chrono::milliseconds(kServerAnswerLimit).count());
+// ServerAnswerLimit(), as GDBus takes it.
+inline int ReplyTimeoutMs()
+{
+    return static_cast<int>(ServerAnswerLimit().count());
+}
 // How long GNOME Shell's prompt waits before the change is reverted (the
 // compositor's own display configuration timeout).
 inline constexpr std::chrono::seconds kShellKeepTime{20};
@@ -25,7 +30,7 @@ inline constexpr int kProbeTimeoutMs = 1000;
 class DisplayConfigClient {
 public:
     // Null when there is no session bus to reach (none is ever started, nor the
-    // service), the bus lets no connection be made within kReplyTimeoutMs, or
+    // service), the bus lets no connection be made within ReplyTimeoutMs(), or
     // the service is not on it. A service that is on the bus but
     // does not answer is still GNOME's display, whose calls then fail.
     static std::unique_ptr<DisplayConfigClient> connect();

@@ -1,9 +1,10 @@
 #pragma once
 // An xcb connection that counts what it costs: every request sent, and every
 // time the process waits for the server, which is never longer than
-// kServerAnswerLimit. Requests sent together and then collected cost one round
+// ServerAnswerLimit(). Requests sent together and then collected cost one round
 // trip, which is what pipelining buys.
 
+#include "platform/display/ServerAnswerLimit.h"
 #include "platform/display/ServiceFailure.h"
 #include "platform/display/x11/XcbTraffic.h"
 
@@ -126,7 +127,7 @@ private:
         if (broken())
             return false;
         xcb_flush(connection_);
-        const auto deadline = std::chrono::steady_clock::now() + kServerAnswerLimit;
+        const auto deadline = std::chrono::steady_clock::now() + ServerAnswerLimit();
         for (;;) {
             if (xcb_poll_for_reply(connection_, sequence, &answer, &error) != 0)
                 return !broken();

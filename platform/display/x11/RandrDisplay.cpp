@@ -162,7 +162,7 @@ std::unique_ptr<RandrDisplay> RandrDisplay::connect(const char* displayName, Ser
     ServiceFailure ignored = ServiceFailure::None;
     ServiceFailure& failure = why != nullptr ? *why : ignored;
     failure = ServiceFailure::NoServer;
-    const XcbConnectAttempt attempt = XcbConnectWithin(displayName, kServerAnswerLimit);
+    const XcbConnectAttempt attempt = XcbConnectWithin(displayName, ServerAnswerLimit());
     if (attempt.connection == nullptr) {
         failure = ServiceFailure::TimedOut;
         return nullptr;

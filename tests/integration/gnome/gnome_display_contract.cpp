@@ -7,7 +7,7 @@
 namespace {
 
 INSTANTIATE_TEST_SUITE_P(
-    Backend, DisplayBackendContract,
+    DisplayBackendContract, DisplayBackendContract,
     testing::Values(BackendFactory{
         "gnome", [] { return std::unique_ptr<display::DisplayBackend>(display::gnome::MutterDisplay::connect()); }}),
     BackendFactoryName);

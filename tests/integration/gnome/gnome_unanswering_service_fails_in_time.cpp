@@ -5,6 +5,7 @@
 
 #include "modes/ModeChange.h"
 #include "platform/display/DisplayBackend.h"
+#include "platform/display/ServerAnswerLimit.h"
 #include "platform/display/gnome/DisplayConfigClient.h"
 #include "platform/display/gnome/MutterDisplay.h"
 
@@ -17,11 +18,16 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+// Shorter than the users' limit, so that each call waits a second, not five.
+constexpr auto kLimit = std::chrono::seconds(1);
 // Generous against a loaded machine, and still far from a hang.
-constexpr auto kWithin = std::chrono::milliseconds(display::gnome::kReplyTimeoutMs * 3);
+constexpr auto kWithin = kLimit * 3;
 
 class UnansweringService : public testing::Test {
 protected:
+    // In force before SetUp connects.
+    display::ShorterServerAnswerLimit limit_{kLimit};
+
     void SetUp() override
     {
         ASSERT_NE(CompositorPid(), 0) << "not in a test session";

@@ -142,7 +142,7 @@ TEST_P(OpenedList, ShowsUpToEightLinesAndScrollsBeyond)
     EXPECT_EQ(shown, GetParam().shown);
 }
 
-INSTANTIATE_TEST_SUITE_P(Lines, OpenedList,
+INSTANTIATE_TEST_SUITE_P(OpenedList, OpenedList,
                          testing::Values(OpenedListCase{"few", 3, 3}, OpenedListCase{"eight", 8, 8},
                                          OpenedListCase{"many", 40, 8}),
                          [](const testing::TestParamInfo<OpenedListCase>& info) { return info.param.name; });
@@ -197,7 +197,7 @@ TEST_F(ComboBoxLines, AnItemHeightThatIsNotPositiveIsIgnored)
     EXPECT_EQ(native->view()->sizeHintForRow(0), 20);
 }
 
-INSTANTIATE_TEST_SUITE_P(Heights, OpenedListRows,
+INSTANTIATE_TEST_SUITE_P(OpenedListRows, OpenedListRows,
                          testing::Values(ItemHeightCase{"the_main_windows", 13}, ItemHeightCase{"taller", 24},
                                          ItemHeightCase{"shorter", 10}),
                          [](const testing::TestParamInfo<ItemHeightCase>& info) { return info.param.name; });
@@ -230,7 +230,7 @@ TEST_P(ComboBoxLineLimit, AddRaisesOutOfResourcesWhenTheListRefusesALineAndKeeps
     EXPECT_EQ(list->ItemIndex(), -1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Limits, ComboBoxLineLimit,
+INSTANTIATE_TEST_SUITE_P(ComboBoxLineLimit, ComboBoxLineLimit,
                          testing::Values(LimitCase{"refuses_every_line", 0, 0}, LimitCase{"takes_three", 3, 3},
                                          LimitCase{"no_limit", -1, -1}),
                          [](const testing::TestParamInfo<LimitCase>& info) { return info.param.name; });

@@ -104,7 +104,7 @@ TEST_P(CreateFormWithARaisingConstructor, SetsTheReferenceBackToNullAndLetsTheEx
 
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(
-    Exceptions, CreateFormWithARaisingConstructor,
+    CreateFormWithARaisingConstructor, CreateFormWithARaisingConstructor,
     testing::Values(
         RaisedCase{"framework_exception", [] { throw EOutOfResources("Unable to insert a line"); },
                    [](const std::function<void()>& create) {

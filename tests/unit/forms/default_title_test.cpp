@@ -20,7 +20,7 @@ TEST_P(DefaultTitle, IsTheFileNameUpToItsFirstFullStopWithLaterLettersInLowerCas
 
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(
-    Executables, DefaultTitle,
+    DefaultTitle, DefaultTitle,
     testing::Values(TitleCase{"installed_program", "/usr/bin/change-resolution", "change-resolution"},
                     TitleCase{"upper_case_with_extension", "PROJECT1.EXE", "Project1"},
                     TitleCase{"in_a_folder_with_extension", "C:/x/PROJECT1.EXE", "Project1"},

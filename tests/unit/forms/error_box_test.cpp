@@ -163,7 +163,7 @@ TEST_P(StartUpError, IsShownByWinMainWhichReturnsZeroWithoutAMainWindow)
 
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(
-    Causes, StartUpError,
+    StartUpError, StartUpError,
     testing::Values(
         StartUpErrorCase{"a_framework_exception_from_a_list_that_refuses_lines",
                          [] {

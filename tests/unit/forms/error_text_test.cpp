@@ -20,7 +20,7 @@ TEST_P(ErrorText, AddsAFullStopOnlyAfterALastByteAboveTheFullStop)
 
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(
-    Messages, ErrorText,
+    ErrorText, ErrorText,
     testing::Values(ErrorTextCase{"letter", "Unable to insert a line", "Unable to insert a line."},
                     ErrorTextCase{"digit", "Error 42", "Error 42."},
                     ErrorTextCase{"full_stop", "Done.", "Done."},

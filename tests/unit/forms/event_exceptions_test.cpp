@@ -41,7 +41,7 @@ TEST_P(AnExceptionInAClickHandler, EndsTheClickAndGoesToOnExceptionUnlessItIsAnA
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Exceptions, AnExceptionInAClickHandler,
+    AnExceptionInAClickHandler, AnExceptionInAClickHandler,
     testing::Values(RaisedCase{"nothing", nullptr, false, "", false},
                     RaisedCase{"abort", [] { throw EAbort("Operation aborted"); }, false, "", false},
                     RaisedCase{"exception", [] { throw Exception("Boom"); }, true, "Boom", false},

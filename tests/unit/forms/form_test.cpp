@@ -75,7 +75,7 @@ TEST_P(Centring, PutsTheFrameInTheMiddleRoundedTowardZeroAndNeverAboveOrLeftOfTh
 
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(
-    Sizes, Centring,
+    Centring, Centring,
     testing::Values(CentringCase{"even_margins", 290, 82, [](int s, int f) { return (s - f) / 2; },
                                  [](int s, int f) { return (s - f) / 2; }},
                     CentringCase{"odd_margins_round_down", 291, 83, [](int s, int f) { return (s - f) / 2; },
@@ -263,7 +263,7 @@ TEST_P(FormFontFaces, AreTheNamedOneTheStandInForAClassicFaceAndTheSystemsSansSe
 
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(
-    Names, FormFontFaces,
+    FormFontFaces, FormFontFaces,
     testing::Values(FacesCase{"ms_sans_serif", "MS Sans Serif", {"MS Sans Serif", "Liberation Sans", "sans-serif"}},
                     FacesCase{"any_case", "ms sans serif", {"ms sans serif", "Liberation Sans", "sans-serif"}},
                     FacesCase{"shell_dialog_face", "MS Shell Dlg 2", {"MS Shell Dlg 2", "Liberation Sans", "sans-serif"}},

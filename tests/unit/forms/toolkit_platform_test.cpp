@@ -68,7 +68,7 @@ TEST_P(ToolkitPlatform, FollowsThePlatformTheToolkitWouldTry)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Environments, ToolkitPlatform,
+    ToolkitPlatform, ToolkitPlatform,
     testing::Values(
         PlatformCase{"nothing_set", {}, true, false, {}},
         PlatformCase{"x_display_that_answers", {.display = ":0"}, true, true, {":0"}},

@@ -76,39 +76,47 @@ protected:
     QWidget* window = nullptr;
 };
 
-struct ControlRow {
-    const char* name;
-    const char* widgetClass;
-    QRect geometry;
-};
+// The widget the Qt layer makes for each class of control.
+const char* widgetClassOf(ControlClass controlClass)
+{
+    switch (controlClass) {
+    case ControlClass::TLabel: return "QLabel";
+    case ControlClass::TComboBox: return "QComboBox";
+    case ControlClass::TButton: return "QPushButton";
+    }
+    return "";
+}
+
+QSize clientSizeOfTheLayout()
+{
+    return QSize(TForm1::Layout.Form.ClientWidth, TForm1::Layout.Form.ClientHeight);
+}
 
 TEST_F(MainWindow, PlacesEveryControlOfTheLayoutInPixelsAsTheyStand)
 {
-    const ControlRow rows[] = {
-        {"Label1", "QLabel", QRect(8, 8, 73, 17)},
-        {"ComboBox1", "QComboBox", QRect(88, 8, 177, 21)},
-        {"Button1", "QPushButton", QRect(144, 40, 121, 33)},
-    };
     form->Show();
-    for (const ControlRow& row : rows) {
-        SCOPED_TRACE(row.name);
-        QWidget* widget = widgetNamed<QWidget>(row.name);
+    ASSERT_FALSE(TForm1::Layout.Controls.empty());
+    for (const ControlProperties& row : TForm1::Layout.Controls) {
+        SCOPED_TRACE(row.Name);
+        const QRect geometry(row.Left, row.Top, row.Width, row.Height);
+        QWidget* widget = widgetNamed<QWidget>(row.Name);
         ASSERT_NE(widget, nullptr);
-        EXPECT_STREQ(widget->metaObject()->className(), row.widgetClass);
-        EXPECT_EQ(widget->geometry(), row.geometry);
+        EXPECT_STREQ(widget->metaObject()->className(), widgetClassOf(row.Class));
+        EXPECT_EQ(widget->geometry(), geometry);
         EXPECT_EQ(widget->parentWidget(), window);
-        const TControl* control = form->find<TControl>(row.name);
-        EXPECT_EQ(QRect(control->Left(), control->Top(), control->Width(), control->Height()), row.geometry);
+        const TControl* control = form->find<TControl>(row.Name);
+        ASSERT_NE(control, nullptr);
+        EXPECT_EQ(QRect(control->Left(), control->Top(), control->Width(), control->Height()), geometry);
     }
-    EXPECT_EQ(window->size(), QSize(290, 82)) << "the client size";
+    EXPECT_EQ(window->size(), clientSizeOfTheLayout()) << "the client size";
 }
 
 TEST_F(MainWindow, HasItsCaptionAFixedSizeAndNoMaximiseBox)
 {
     EXPECT_EQ(window->windowTitle(), "Change Resolution");
     EXPECT_EQ(form->Caption(), "Change Resolution");
-    EXPECT_EQ(window->minimumSize(), QSize(290, 82));
-    EXPECT_EQ(window->maximumSize(), QSize(290, 82));
+    EXPECT_EQ(window->minimumSize(), clientSizeOfTheLayout());
+    EXPECT_EQ(window->maximumSize(), clientSizeOfTheLayout());
     const Qt::WindowFlags flags = window->windowFlags();
     EXPECT_EQ(flags & Qt::WindowType_Mask, Qt::Window);
     EXPECT_TRUE(flags & Qt::WindowTitleHint);
@@ -226,15 +234,16 @@ TEST_F(MainWindow, DrawsTheListsFocusFromTheStartAsAfterTabbingToIt)
 TEST_F(MainWindow, IsCentredOnThePrimaryScreenOnItsFirstShowingOnly)
 {
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
-    EXPECT_EQ(window->pos(), QPoint(192, 107)) << "the layout's place until it is shown";
+    EXPECT_EQ(window->pos(), QPoint(TForm1::Layout.Form.Left, TForm1::Layout.Form.Top))
+        << "the layout's place until it is shown";
 
     form->Show();
     const QRect frame = window->frameGeometry();
-    EXPECT_GT(frame.height(), 82) << "the offscreen platform frames its windows";
+    EXPECT_GT(frame.height(), clientSizeOfTheLayout().height()) << "the offscreen platform frames its windows";
     EXPECT_EQ(frame.topLeft(),
               screen.topLeft() + QPoint((screen.width() - frame.width()) / 2, (screen.height() - frame.height()) / 2))
         << "the frame is centred, not the client area";
-    EXPECT_EQ(window->size(), QSize(290, 82));
+    EXPECT_EQ(window->size(), clientSizeOfTheLayout());
 
     window->move(10, 20);
     QApplication::processEvents();

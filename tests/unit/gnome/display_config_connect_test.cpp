@@ -1,5 +1,6 @@
 // Where there is no session bus, or no GNOME on it, the GNOME backend is not
 // available, and finding that out starts no bus and waits for nothing.
+#include "platform/display/ServerAnswerLimit.h"
 #include "platform/display/ServiceFailure.h"
 #include "platform/display/gnome/MutterDisplay.h"
 
@@ -91,12 +92,15 @@ TEST_F(BusEnvironment, ABusThatTakesTheConnectionAndSaysNothingIsGivenUpInTime)
     ASSERT_EQ(listen(silent, 4), 0);
     Set("DBUS_SESSION_BUS_ADDRESS", ("unix:path=" + path).c_str());
 
+    // Shorter than the users' limit, so that the case waits a second, not five.
+    constexpr auto kLimit = std::chrono::seconds(1);
+    const display::ShorterServerAnswerLimit limit(kLimit);
     const auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(MutterDisplay::connect(), nullptr);
     const auto waited = std::chrono::steady_clock::now() - start;
     close(silent);
-    EXPECT_GE(waited, display::kServerAnswerLimit - std::chrono::milliseconds(100));
-    EXPECT_LT(waited, display::kServerAnswerLimit + std::chrono::seconds(3));
+    EXPECT_GE(waited, kLimit - std::chrono::milliseconds(100));
+    EXPECT_LT(waited, kLimit + std::chrono::seconds(3));
 }
 
 } // namespace

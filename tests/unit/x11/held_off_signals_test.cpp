@@ -108,7 +108,8 @@ const HeldSignal kEnding[] = {{"SIGINT", SIGINT}, {"SIGTERM", SIGTERM}, {"SIGHUP
 const HeldSignal kHeld[] = {
     {"SIGINT", SIGINT}, {"SIGTERM", SIGTERM}, {"SIGHUP", SIGHUP}, {"SIGQUIT", SIGQUIT}, {"SIGTSTP", SIGTSTP}};
 
-INSTANTIATE_TEST_SUITE_P(Ending, HeldOffSignalsDeathTest, testing::ValuesIn(kEnding), nameOf);
-INSTANTIATE_TEST_SUITE_P(Held, HeldOffSignalsHandlerDeathTest, testing::ValuesIn(kHeld), nameOf);
+INSTANTIATE_TEST_SUITE_P(HeldOffSignalsDeathTest, HeldOffSignalsDeathTest, testing::ValuesIn(kEnding), nameOf);
+INSTANTIATE_TEST_SUITE_P(HeldOffSignalsHandlerDeathTest, HeldOffSignalsHandlerDeathTest, testing::ValuesIn(kHeld),
+                         nameOf);
 
 } // namespace

@@ -112,7 +112,7 @@ TEST_P(LeftoverTemporaryFiles, NextStoreClearsOnlyThoseOfDeadWriters)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    ModeStore, LeftoverTemporaryFiles,
+    LeftoverTemporaryFiles, LeftoverTemporaryFiles,
     testing::Values(Leftover{"of_a_killed_writer", ".change-resolution.desktop.a1B2c3", 60, false, true},
                     Leftover{"of_a_writer_killed_just_now", ".change-resolution.desktop.Zz9Yy8", 3, false, true},
                     Leftover{"of_a_live_writer", ".change-resolution.desktop.q7W8e9", 60, true, false},

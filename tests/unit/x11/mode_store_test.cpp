@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <atomic>
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -213,7 +214,23 @@ struct Failure {
     std::function<bool(const fs::path& autostart)> arrange;
     // Whether writes break off after a few bytes while the mode is stored.
     bool breakWrites = false;
+    // Whether the failure lies in mode bits, which the superuser writes past.
+    bool needsUnprivilegedUser = false;
 };
+
+// Runs the current case again in a process of its own as nobody, so that the
+// mode bits hold for it; its output is this case's. Skips when setpriv is missing.
+void RunAgainAsUnprivilegedUser()
+{
+    if (std::system("command -v setpriv >/dev/null") != 0)
+        GTEST_SKIP() << "no setpriv to run this case as an unprivileged user";
+    const testing::TestInfo& info = *testing::UnitTest::GetInstance()->current_test_info();
+    const std::string filter = std::string(info.test_suite_name()) + "." + info.name();
+    const std::string program = fs::read_symlink("/proc/self/exe").string();
+    const std::string command =
+        "setpriv --reuid=65534 --regid=65534 --clear-groups '" + program + "' --gtest_filter='" + filter + "'";
+    EXPECT_EQ(std::system(command.c_str()), 0) << command;
+}
 
 void PrintTo(const Failure& failure, std::ostream* os)
 {
@@ -250,6 +267,8 @@ private:
 TEST_P(ModeStoreFailure, ReturnsFalseAndLeavesTheOldEntryAsItWas)
 {
     const Failure& failure = GetParam();
+    if (failure.needsUnprivilegedUser && geteuid() == 0)
+        return RunAgainAsUnprivilegedUser();
     if (failure.entryExists)
         ASSERT_TRUE(StoreModeForLogin(kMode));
     else
@@ -279,7 +298,7 @@ TEST_P(ModeStoreFailure, ReturnsFalseAndLeavesTheOldEntryAsItWas)
 
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(
-    ModeStore, ModeStoreFailure,
+    ModeStoreFailure, ModeStoreFailure,
     testing::Values(
         Failure{"autostart is a file", false,
                 [](const fs::path& autostart) {
@@ -299,10 +318,9 @@ INSTANTIATE_TEST_SUITE_P(
                 }},
         Failure{"folder is read-only", true,
                 [](const fs::path& autostart) {
-                    // The superuser writes into read-only folders all the same.
                     fs::permissions(autostart, fs::perms::owner_read | fs::perms::owner_exec);
-                    return geteuid() != 0;
-                }}),
+                    return true;
+                }, false, true}),
     [](const testing::TestParamInfo<Failure>& info) {
         std::string name = info.param.name;
         std::replace(name.begin(), name.end(), ' ', '_');

@@ -54,7 +54,7 @@ TEST_P(StartUpError, IsShownByWinMainWhichReturnsZeroWithoutAMainWindow)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Causes, StartUpError,
+    StartUpError, StartUpError,
     testing::Values(StartUpErrorCase{"a_framework_exception_from_a_list_that_refuses_lines",
                                      [] {
                                          return std::make_shared<ScopedMemoryDisplay>(

@@ -9,8 +9,10 @@
 #include "ui/Unit1.h"
 
 #include <algorithm>
+#include <iterator>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -57,8 +59,8 @@ TEST_F(MainWindow, HasItsCaptionASingleBorderWithSystemMenuAndMinimiseBoxOnlyAnd
     EXPECT_FALSE(style & WS_POPUP);
     RECT client{};
     GetClientRect(window, &client);
-    EXPECT_EQ(client.right, 290);
-    EXPECT_EQ(client.bottom, 82);
+    EXPECT_EQ(client.right, TForm1::Layout.Form.ClientWidth);
+    EXPECT_EQ(client.bottom, TForm1::Layout.Form.ClientHeight);
 }
 
 TEST_F(MainWindow, IsCentredOnThePrimaryScreenOnItsFirstShowingOnly)
@@ -94,21 +96,22 @@ TEST_F(MainWindow, MakesTheLabelARightAlignedStaticTheListAnUnsortedDropDownList
 
 TEST_F(MainWindow, PlacesEveryControlInPixelsAsTheLayoutHasThem)
 {
-    const RECT labelBounds = boundsOf(label);
-    EXPECT_EQ(labelBounds.left, 8);
-    EXPECT_EQ(labelBounds.top, 8);
-    EXPECT_EQ(labelBounds.right - labelBounds.left, 73);
-    EXPECT_EQ(labelBounds.bottom - labelBounds.top, 17);
-    // The closed list is as tall as its font makes it.
-    const RECT listBounds = boundsOf(list);
-    EXPECT_EQ(listBounds.left, 88);
-    EXPECT_EQ(listBounds.top, 8);
-    EXPECT_EQ(listBounds.right - listBounds.left, 177);
-    const RECT buttonBounds = boundsOf(button);
-    EXPECT_EQ(buttonBounds.left, 144);
-    EXPECT_EQ(buttonBounds.top, 40);
-    EXPECT_EQ(buttonBounds.right - buttonBounds.left, 121);
-    EXPECT_EQ(buttonBounds.bottom - buttonBounds.top, 33);
+    const std::pair<std::string, HWND> windows[] = {{"Label1", label}, {"ComboBox1", list}, {"Button1", button}};
+    ASSERT_EQ(TForm1::Layout.Controls.size(), std::size(windows));
+    for (const ControlProperties& row : TForm1::Layout.Controls) {
+        SCOPED_TRACE(row.Name);
+        const auto named = std::find_if(std::begin(windows), std::end(windows),
+                                        [&row](const auto& entry) { return entry.first == row.Name; });
+        ASSERT_NE(named, std::end(windows));
+        const RECT bounds = boundsOf(named->second);
+        EXPECT_EQ(bounds.left, row.Left);
+        EXPECT_EQ(bounds.top, row.Top);
+        EXPECT_EQ(bounds.right - bounds.left, row.Width);
+        // The closed list is as tall as its font makes it.
+        if (row.Class != ControlClass::TComboBox) {
+            EXPECT_EQ(bounds.bottom - bounds.top, row.Height);
+        }
+    }
 }
 
 TEST_F(MainWindow, DrawsEveryControlWithTheLayoutsFontAndTheLabelOnTheButtonFace)
