@@ -4,7 +4,7 @@
 #include "cli/Messages.h"
 #include "modes/ModeChange.h"
 #include "platform/display/DisplaySettings.h"
-#include "platform/display/x11/RestoreCommandLine.h"
+#include "platform/display/autostart/RestoreArguments.h"
 
 #include <cstdint>
 #include <optional>
@@ -32,10 +32,10 @@ int Restore(Command& command, const std::vector<std::string>& arguments)
         return command.usage("restore needs --output NAME, --mode WIDTHxHEIGHT and --refresh HZ.MMM");
     if (output->empty())
         return command.usage("--output needs an output name, such as DUMMY0 or HDMI-1");
-    const std::optional<display::x11::ModeSize> wanted = display::x11::ParseModeSize(*size);
+    const std::optional<display::autostart::ModeSize> wanted = display::autostart::ParseModeSize(*size);
     if (!wanted)
         return command.usage("--mode takes WIDTHxHEIGHT, such as 1024x768, not " + quoted(*size));
-    const std::optional<std::uint32_t> milliHz = display::x11::ParseRefreshMilliHz(*refresh);
+    const std::optional<std::uint32_t> milliHz = display::autostart::ParseRefreshMilliHz(*refresh);
     if (!milliHz)
         return command.usage("--refresh takes hertz with three decimals, such as 59.940, not " + quoted(*refresh));
     if (const std::optional<int> status = command.needDisplay())

@@ -2,13 +2,14 @@
 // record names, and with CDS_UPDATEREGISTRY also stores it for the next login.
 #include "RandrDisplayTest.h"
 
-#include "platform/display/x11/ModeStore.h"
+#include "platform/display/autostart/ModeStore.h"
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
 using namespace display::x11;
+using display::autostart::AutostartEntryPath;
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "PrivateServer.h"
 
 #include "cli/Changeres.h"
-#include "platform/display/x11/ModeStore.h"
+#include "platform/display/autostart/ModeStore.h"
 #include "platform/display/x11/RandrDisplay.h"
 #include "platform/forms/TApplication.h"
 #include "ui/Unit1.h"
@@ -22,6 +22,7 @@
 using namespace display::x11;
 using display::kServerAnswerLimit;
 using display::ServiceFailure;
+using display::autostart::AutostartEntryPath;
 using Clock = std::chrono::steady_clock;
 
 namespace {

@@ -1,8 +1,8 @@
 #include "platform/display/PlatformDisplayBackends.h"
 
 #include "platform/display/NoDisplay.h"
+#include "platform/display/autostart/ModeStore.h"
 #include "platform/display/gnome/MutterDisplay.h"
-#include "platform/display/x11/ModeStore.h"
 #include "platform/display/x11/RandrDisplay.h"
 
 namespace display {
@@ -10,13 +10,14 @@ namespace display {
 // GNOME's own display configuration first: under its Wayland session RandR
 // reaches only XWayland, and under its X11 session GNOME would put its own
 // stored mode back over one that RandR set. GNOME stores a committed mode
-// itself, so an autostart entry left from RandR is removed then.
+// itself, so an autostart entry left from RandR is removed then: that needs
+// the autostart store alone, not RandR.
 std::vector<BackendCandidate> PlatformDisplayBackends()
 {
     return {
         {"GNOME",
          []() -> std::unique_ptr<DisplayBackend> {
-             return gnome::MutterDisplay::connect([] { x11::ForgetModeForLogin(); });
+             return gnome::MutterDisplay::connect([] { autostart::ForgetModeForLogin(); });
          }},
         {"RandR",
          []() -> std::unique_ptr<DisplayBackend> {

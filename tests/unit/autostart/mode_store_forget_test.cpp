@@ -1,6 +1,6 @@
 // Where the desktop stores the committed mode itself (GNOME), our autostart
 // entry is removed, so that it does not fight the desktop's own at login.
-#include "platform/display/x11/ModeStore.h"
+#include "platform/display/autostart/ModeStore.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 #include <optional>
 #include <string>
 
-using namespace display::x11;
+using namespace display::autostart;
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The entry runs the companion program, found beside the running program or
 // where the build installs it; an entry that could never run is not stored.
-#include "platform/display/x11/CompanionProgram.h"
+#include "platform/display/autostart/CompanionProgram.h"
 
 #include "ScratchFolder.h"
 
@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-using display::x11::CompanionLookup;
-using display::x11::CompanionPlaces;
-using namespace x11_tests;
+using display::autostart::CompanionLookup;
+using display::autostart::CompanionPlaces;
+using namespace autostart_tests;
 
 namespace {
 
@@ -75,7 +75,7 @@ TEST_F(CompanionProgram, CompanionIsTheOneBesideTheRunningProgramElseTheInstalle
                                                     : c.expected == Found::Installed ? installed.string()
                                                                                      : std::optional<std::string>();
         // The suite's fixture has the function's name.
-        EXPECT_EQ(display::x11::CompanionProgram(), expected) << c.name;
+        EXPECT_EQ(display::autostart::CompanionProgram(), expected) << c.name;
     }
 }
 

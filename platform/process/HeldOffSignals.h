@@ -12,7 +12,7 @@
 #include <csignal>
 #include <iterator>
 
-namespace display::x11 {
+namespace process {
 
 class HeldOffSignals {
 public:
@@ -28,4 +28,4 @@ private:
     bool held_[std::size(kSignals)] = {};
 };
 
-} // namespace display::x11
+} // namespace process

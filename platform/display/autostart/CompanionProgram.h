@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-namespace display::x11 {
+namespace display::autostart {
 
 // Where the companion program is looked for: "changeres" beside the running
 // program, then the installed one. By default this process's own
@@ -20,4 +20,4 @@ CompanionPlaces& CompanionLookup();
 // is, as an entry that can never run must not be stored.
 std::optional<std::string> CompanionProgram();
 
-} // namespace display::x11
+} // namespace display::autostart

@@ -1,15 +1,15 @@
-#include "platform/display/x11/AutostartEntry.h"
+#include "platform/display/autostart/AutostartEntry.h"
 
-#include "platform/display/x11/DesktopEntryValue.h"
-#include "platform/display/x11/RestoreCommandLine.h"
+#include "platform/display/autostart/DesktopEntryValue.h"
+#include "platform/display/autostart/RestoreArguments.h"
 
-namespace display::x11 {
+namespace display::autostart {
 
 std::optional<std::string> AutostartEntryText(const StoredMode& mode, const std::string& program)
 {
     if (mode.output.empty())
         return std::nullopt;
-    const std::optional<std::string> exec = ExecValue(RestoreCommand(mode, program));
+    const std::optional<std::string> exec = ExecValue(RestoreArguments(mode, program));
     const std::optional<std::string> tryExec = StringValue(program);
     if (!exec || !tryExec)
         return std::nullopt;
@@ -25,4 +25,4 @@ std::optional<std::string> AutostartEntryText(const StoredMode& mode, const std:
     // clang-format on
 }
 
-} // namespace display::x11
+} // namespace display::autostart

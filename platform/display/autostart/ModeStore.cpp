@@ -1,7 +1,7 @@
-#include "platform/display/x11/ModeStore.h"
-#include "platform/display/x11/CompanionProgram.h"
+#include "platform/display/autostart/ModeStore.h"
+#include "platform/display/autostart/CompanionProgram.h"
 
-#include "platform/display/x11/AutostartEntry.h"
+#include "platform/display/autostart/AutostartEntry.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -19,7 +19,7 @@
 #include <string_view>
 #include <vector>
 
-namespace display::x11 {
+namespace display::autostart {
 
 namespace {
 
@@ -188,4 +188,4 @@ bool ForgetModeForLogin()
     return path.empty() || unlink(path.c_str()) == 0 || errno == ENOENT;
 }
 
-} // namespace display::x11
+} // namespace display::autostart

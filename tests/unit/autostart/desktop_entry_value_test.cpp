@@ -1,6 +1,6 @@
 // Output names come from outside, so an argument written into an entry must
 // come back intact and never change what is run.
-#include "platform/display/x11/DesktopEntryValue.h"
+#include "platform/display/autostart/DesktopEntryValue.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-using namespace display::x11;
+using namespace display::autostart;
 
 namespace {
 

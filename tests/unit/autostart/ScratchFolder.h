@@ -13,7 +13,7 @@
 #include <system_error>
 #include <vector>
 
-namespace x11_tests {
+namespace autostart_tests {
 
 namespace fs = std::filesystem;
 
@@ -74,4 +74,4 @@ inline std::vector<std::string> FilesIn(const fs::path& folder)
     return names;
 }
 
-} // namespace x11_tests
+} // namespace autostart_tests

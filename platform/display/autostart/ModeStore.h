@@ -1,10 +1,10 @@
 #pragma once
 
-#include "platform/display/x11/StoredMode.h"
+#include "platform/display/autostart/StoredMode.h"
 
 #include <string>
 
-namespace display::x11 {
+namespace display::autostart {
 
 // Keeps the committed mode as a desktop autostart entry that sets it again at
 // login, by running the companion program's "restore" command.
@@ -22,4 +22,4 @@ bool StoreModeForLogin(const StoredMode& mode);
 // fight its own at login. False when there is an entry that cannot be removed.
 bool ForgetModeForLogin();
 
-} // namespace display::x11
+} // namespace display::autostart

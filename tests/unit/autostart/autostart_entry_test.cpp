@@ -1,8 +1,8 @@
 // The autostart entry's text: it runs the companion's restore command, and
 // names the companion as its TryExec so that a desktop skips an entry whose
 // program is gone.
-#include "platform/display/x11/AutostartEntry.h"
-#include "platform/display/x11/DesktopEntryValue.h"
+#include "platform/display/autostart/AutostartEntry.h"
+#include "platform/display/autostart/DesktopEntryValue.h"
 
 #include "DesktopEntryReader.h"
 
@@ -13,8 +13,8 @@
 #include <utility>
 #include <vector>
 
-using namespace display::x11;
-using namespace x11_tests;
+using namespace display::autostart;
+using namespace autostart_tests;
 
 namespace {
 

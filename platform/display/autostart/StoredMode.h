@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-namespace display::x11 {
+namespace display::autostart {
 
 // A display mode as it is kept across logins: the output's name and the mode's
 // exact timing, which stay the same when the server's own mode ids do not.
@@ -14,4 +14,4 @@ struct StoredMode {
     std::uint32_t milliHz = 0; // the exact refresh rate
 };
 
-} // namespace display::x11
+} // namespace display::autostart

@@ -1,6 +1,6 @@
-#include "platform/display/x11/HeldOffSignals.h"
+#include "platform/process/HeldOffSignals.h"
 
-namespace display::x11 {
+namespace process {
 
 namespace {
 
@@ -44,4 +44,4 @@ HeldOffSignals::~HeldOffSignals()
     }
 }
 
-} // namespace display::x11
+} // namespace process

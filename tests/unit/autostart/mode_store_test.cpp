@@ -1,8 +1,8 @@
 // The committed mode is kept as an autostart entry that runs the companion
 // program at login: the entry's path follows the base directory rules, any
 // output name arrives intact, and the entry is replaced whole or not at all.
-#include "platform/display/x11/CompanionProgram.h"
-#include "platform/display/x11/ModeStore.h"
+#include "platform/display/autostart/CompanionProgram.h"
+#include "platform/display/autostart/ModeStore.h"
 
 #include "DesktopEntryReader.h"
 #include "NastyOutputNames.h"
@@ -25,8 +25,8 @@
 #include <thread>
 #include <vector>
 
-using namespace display::x11;
-using namespace x11_tests;
+using namespace display::autostart;
+using namespace autostart_tests;
 
 namespace {
 

@@ -1,5 +1,5 @@
 // The companion's command line that sets a stored mode again at login.
-#include "platform/display/x11/RestoreCommandLine.h"
+#include "platform/display/autostart/RestoreArguments.h"
 
 #include "DesktopEntryReader.h"
 
@@ -11,12 +11,12 @@
 #include <utility>
 #include <vector>
 
-using namespace display::x11;
-using x11_tests::RestoreArgv;
+using namespace display::autostart;
+using autostart_tests::RestoreArgv;
 
 namespace {
 
-TEST(RestoreCommandLine, RefreshIsWrittenAsExactMillihertz)
+TEST(RestoreArguments, RefreshIsWrittenAsExactMillihertz)
 {
     // clang-format off
     const std::vector<std::pair<std::uint32_t, std::string>> cases = {
@@ -26,7 +26,7 @@ TEST(RestoreCommandLine, RefreshIsWrittenAsExactMillihertz)
     // clang-format on
     for (const auto& [milliHz, text] : cases) {
         const StoredMode mode{"DUMMY0", 4294967295u, 1, milliHz};
-        EXPECT_EQ(RestoreCommand(mode, "/p"), RestoreArgv("/p", "DUMMY0", "4294967295x1", text));
+        EXPECT_EQ(RestoreArguments(mode, "/p"), RestoreArgv("/p", "DUMMY0", "4294967295x1", text));
     }
 }
 

@@ -1,8 +1,8 @@
 // A store that was killed between writing its temporary file and renaming it
 // leaves that file beside the entry; the next store clears it away, but never
 // the file of a writer that is still at work, nor a file that is not ours.
-#include "platform/display/x11/CompanionProgram.h"
-#include "platform/display/x11/ModeStore.h"
+#include "platform/display/autostart/CompanionProgram.h"
+#include "platform/display/autostart/ModeStore.h"
 
 #include <gtest/gtest.h>
 
@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-using namespace display::x11;
+using namespace display::autostart;
 
 namespace {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/display/x11/StoredMode.h"
+#include "platform/display/autostart/StoredMode.h"
 
 #include <cstdint>
 #include <optional>
@@ -8,23 +8,23 @@
 #include <string_view>
 #include <vector>
 
-namespace display::x11 {
+namespace display::autostart {
 
 // The companion program's command line that sets mode again:
 // program restore --output NAME --mode WIDTHxHEIGHT --refresh HZ.MMM
-std::vector<std::string> RestoreCommand(const StoredMode& mode, const std::string& program);
+std::vector<std::string> RestoreArguments(const StoredMode& mode, const std::string& program);
 
 struct ModeSize {
     std::uint32_t width;
     std::uint32_t height;
 };
 
-// The --mode value as RestoreCommand writes it: WIDTHxHEIGHT in digits, both
+// The --mode value as RestoreArguments writes it: WIDTHxHEIGHT in digits, both
 // above 0. Empty for anything else.
 std::optional<ModeSize> ParseModeSize(std::string_view text);
 
-// The --refresh value as RestoreCommand writes it, hertz with exactly three
+// The --refresh value as RestoreArguments writes it, hertz with exactly three
 // decimals, as the exact rate in millihertz. Empty for anything else.
 std::optional<std::uint32_t> ParseRefreshMilliHz(std::string_view text);
 
-} // namespace display::x11
+} // namespace display::autostart

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-namespace display::x11 {
+namespace display::autostart {
 
 // argument as one quoted argument of an Exec key, as the Desktop Entry rules
 // ask: in double quotes, with '"', '`', '$' and '\' escaped by a backslash,
@@ -28,4 +28,4 @@ std::optional<std::string> StringValue(std::string_view text);
 // an argument does not fit in an entry.
 std::optional<std::string> ExecValue(const std::vector<std::string>& argv);
 
-} // namespace display::x11
+} // namespace display::autostart

@@ -1,7 +1,7 @@
 // GLib's desktop entry parser as the oracle: `gio launch` runs an entry as a
 // desktop session does. The entry's text is the very text that is stored, with
 // a probe that records its arguments in place of the companion program.
-#include "platform/display/x11/AutostartEntry.h"
+#include "platform/display/autostart/AutostartEntry.h"
 
 #include "DesktopEntryReader.h"
 #include "NastyOutputNames.h"
@@ -23,8 +23,8 @@
 #include <thread>
 #include <vector>
 
-using namespace display::x11;
-using namespace x11_tests;
+using namespace display::autostart;
+using namespace autostart_tests;
 
 extern char** environ;
 

@@ -1,6 +1,6 @@
-#include "platform/display/x11/DesktopEntryValue.h"
+#include "platform/display/autostart/DesktopEntryValue.h"
 
-namespace display::x11 {
+namespace display::autostart {
 
 namespace {
 
@@ -110,4 +110,4 @@ std::optional<std::string> ExecValue(const std::vector<std::string>& argv)
     return value;
 }
 
-} // namespace display::x11
+} // namespace display::autostart

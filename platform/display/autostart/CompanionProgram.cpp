@@ -1,11 +1,11 @@
-#include "platform/display/x11/CompanionProgram.h"
+#include "platform/display/autostart/CompanionProgram.h"
 
-#include "platform/display/x11/DesktopEntryValue.h"
+#include "platform/display/autostart/DesktopEntryValue.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace display::x11 {
+namespace display::autostart {
 
 namespace {
 
@@ -55,4 +55,4 @@ std::optional<std::string> CompanionProgram()
     return std::nullopt;
 }
 
-} // namespace display::x11
+} // namespace display::autostart

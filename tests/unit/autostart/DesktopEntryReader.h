@@ -14,7 +14,7 @@
 #include <string_view>
 #include <vector>
 
-namespace x11_tests {
+namespace autostart_tests {
 
 // A string value read back by the Desktop Entry rules; one a reader would not
 // take fails the test.
@@ -87,4 +87,4 @@ inline std::vector<std::string> RestoreArgv(const std::string& program, const st
     return {program, "restore", "--output", output, "--mode", size, "--refresh", refresh};
 }
 
-} // namespace x11_tests
+} // namespace autostart_tests

@@ -1,6 +1,6 @@
 // The signals that ask the process to stop wait until a display change is
 // over, then take effect as they would have.
-#include "platform/display/x11/HeldOffSignals.h"
+#include "platform/process/HeldOffSignals.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@
 #include <cstdlib>
 #include <string>
 
-using namespace display::x11;
+using process::HeldOffSignals;
 
 namespace {
 

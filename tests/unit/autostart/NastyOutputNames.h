@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-namespace x11_tests {
+namespace autostart_tests {
 
 // Output names that a careless quoting would split, expand or run.
 // clang-format off
@@ -14,4 +14,4 @@ inline const std::vector<std::string> kNastyNames = {
 };
 // clang-format on
 
-} // namespace x11_tests
+} // namespace autostart_tests

@@ -1,17 +1,17 @@
 #pragma once
 // The text of the autostart entry that sets a stored mode again at login.
 
-#include "platform/display/x11/StoredMode.h"
+#include "platform/display/autostart/StoredMode.h"
 
 #include <optional>
 #include <string>
 
-namespace display::x11 {
+namespace display::autostart {
 
-// The whole entry that runs RestoreCommand(mode, program) at login, with
+// The whole entry that runs RestoreArguments(mode, program) at login, with
 // program as its TryExec too, so that a desktop skips the entry once program
 // is gone; empty when the output name is empty or cannot be written in an
 // entry.
 std::optional<std::string> AutostartEntryText(const StoredMode& mode, const std::string& program);
 
-} // namespace display::x11
+} // namespace display::autostart

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-namespace x11_tests {
+namespace autostart_tests {
 
 // Sets an environment variable for one test and puts the old value back;
 // a null value unsets it.
@@ -35,4 +35,4 @@ private:
     std::optional<std::string> old_;
 };
 
-} // namespace x11_tests
+} // namespace autostart_tests

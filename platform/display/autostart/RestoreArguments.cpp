@@ -1,9 +1,9 @@
-#include "platform/display/x11/RestoreCommandLine.h"
+#include "platform/display/autostart/RestoreArguments.h"
 
 #include <cstdio>
 #include <limits>
 
-namespace display::x11 {
+namespace display::autostart {
 
 namespace {
 
@@ -30,7 +30,7 @@ std::optional<std::uint32_t> parseNumber(std::string_view text)
 
 } // namespace
 
-std::vector<std::string> RestoreCommand(const StoredMode& mode, const std::string& program)
+std::vector<std::string> RestoreArguments(const StoredMode& mode, const std::string& program)
 {
     char refresh[32];
     std::snprintf(refresh, sizeof refresh, "%u.%03u", static_cast<unsigned>(mode.milliHz / 1000),
@@ -68,4 +68,4 @@ std::optional<std::uint32_t> ParseRefreshMilliHz(std::string_view text)
     return static_cast<std::uint32_t>(milliHz);
 }
 
-} // namespace display::x11
+} // namespace display::autostart
