@@ -1,52 +1,8 @@
 #include "platform/display/autostart/DesktopEntryValue.h"
 
+#include "platform/text/Utf8.h"
+
 namespace display::autostart {
-
-namespace {
-
-// Decodes the UTF-8 sequence that starts at text[at]; the code point, or -1
-// when the bytes there are not a valid, shortest encoding of one.
-long decodeUtf8(std::string_view text, std::size_t& at)
-{
-    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-    const unsigned char lead = byte(at);
-    int length = 0;
-    long codePoint = 0;
-    long smallest = 0;
-    if (lead < 0x80) {
-        ++at;
-        return lead;
-    }
-    if ((lead & 0xE0) == 0xC0) {
-        length = 2;
-        codePoint = lead & 0x1F;
-        smallest = 0x80;
-    } else if ((lead & 0xF0) == 0xE0) {
-        length = 3;
-        codePoint = lead & 0x0F;
-        smallest = 0x800;
-    } else if ((lead & 0xF8) == 0xF0) {
-        length = 4;
-        codePoint = lead & 0x07;
-        smallest = 0x10000;
-    } else {
-        return -1;
-    }
-    if (text.size() - at < static_cast<std::size_t>(length))
-        return -1;
-    for (int i = 1; i < length; ++i) {
-        const unsigned char next = byte(at + static_cast<std::size_t>(i));
-        if ((next & 0xC0) != 0x80)
-            return -1;
-        codePoint = (codePoint << 6) | (next & 0x3F);
-    }
-    if (codePoint < smallest || codePoint > 0x10FFFF || (codePoint >= 0xD800 && codePoint <= 0xDFFF))
-        return -1;
-    at += static_cast<std::size_t>(length);
-    return codePoint;
-}
-
-} // namespace
 
 std::string QuoteExecArgument(std::string_view argument)
 {
@@ -72,9 +28,17 @@ std::string QuoteExecArgument(std::string_view argument)
 bool FitsInDesktopEntry(std::string_view text)
 {
     for (std::size_t at = 0; at < text.size();) {
-        const long codePoint = decodeUtf8(text, at);
-        if (codePoint < 0x20 || codePoint == 0x7F || (codePoint >= 0x80 && codePoint <= 0x9F))
+        const auto lead = static_cast<unsigned char>(text[at]);
+        if (lead < 0x80) {
+            if (lead < 0x20 || lead == 0x7F)
+                return false;
+            ++at;
+            continue;
+        }
+        const std::size_t length = unicode::Utf8SequenceLength(text.substr(at));
+        if (length == 0 || unicode::IsC1Control(text.substr(at, length)))
             return false;
+        at += length;
     }
     return true;
 }

@@ -1,6 +1,7 @@
 #include "platform/display/gnome/DisplayConfigClient.h"
 
 #include "platform/display/gnome/MutterStateVariant.h"
+#include "platform/display/gnome/OwnedVariant.h"
 
 #include <gio/gio.h>
 #include <sys/stat.h>
@@ -46,10 +47,7 @@ struct ErrorFree {
 };
 using Error = std::unique_ptr<GError, ErrorFree>;
 
-struct VariantUnref {
-    void operator()(GVariant* value) const { g_variant_unref(value); }
-};
-using Reply = std::unique_ptr<GVariant, VariantUnref>;
+using Reply = OwnedVariant;
 
 // A connection to the bus at address, or null when none is made within
 // kServerAnswerLimit: a bus that takes the connection and then says nothing

@@ -1,15 +1,12 @@
 #include "platform/display/gnome/MutterStateVariant.h"
 
-#include <memory>
+#include "platform/display/gnome/OwnedVariant.h"
 
 namespace display::gnome {
 
 namespace {
 
-struct VariantUnref {
-    void operator()(GVariant* value) const { g_variant_unref(value); }
-};
-using Variant = std::unique_ptr<GVariant, VariantUnref>;
+using Variant = OwnedVariant;
 
 Variant Child(GVariant* tuple, gsize index)
 {

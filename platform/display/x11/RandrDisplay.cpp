@@ -105,7 +105,7 @@ struct RandrDisplay::Session {
             return;
         // On a screen turned a quarter the server swaps width and height in
         // the event; swapped back, they are the root window's.
-        const bool turned = (event.rotation & (XCB_RANDR_ROTATION_ROTATE_90 | XCB_RANDR_ROTATION_ROTATE_270)) != 0;
+        const bool turned = IsQuarterTurn(event.rotation);
         density.noteReport(turned ? ScreenSize{event.height, event.width, event.mheight, event.mwidth}
                                   : ScreenSize{event.width, event.height, event.mwidth, event.mheight});
     }
