@@ -1,6 +1,5 @@
 #include "platform/display/PlatformDisplayBackends.h"
 
-#include "platform/display/NoDisplay.h"
 #include "platform/display/autostart/ModeStore.h"
 #include "platform/display/gnome/MutterDisplay.h"
 #include "platform/display/x11/RandrDisplay.h"
@@ -16,15 +15,12 @@ std::vector<BackendCandidate> PlatformDisplayBackends()
 {
     return {
         {"GNOME",
-         []() -> std::unique_ptr<DisplayBackend> {
-             return gnome::MutterDisplay::connect([] { autostart::ForgetModeForLogin(); });
+         [](ServiceFailure* why) -> std::unique_ptr<DisplayBackend> {
+             return gnome::MutterDisplay::connect([] { autostart::ForgetModeForLogin(); }, why);
          }},
         {"RandR",
-         []() -> std::unique_ptr<DisplayBackend> {
-             ServiceFailure why = ServiceFailure::None;
-             if (std::unique_ptr<x11::RandrDisplay> randr = x11::RandrDisplay::connect(nullptr, &why))
-                 return randr;
-             return std::make_unique<NoDisplay>(why);
+         [](ServiceFailure* why) -> std::unique_ptr<DisplayBackend> {
+             return x11::RandrDisplay::connect(nullptr, why);
          }},
     };
 }
