@@ -1,4 +1,4 @@
-#include "platform/forms/AnsiString.h"
+#include "platform/text/AnsiString.h"
 
 #include <cstdio>
 
