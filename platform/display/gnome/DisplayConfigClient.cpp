@@ -22,7 +22,7 @@ constexpr char kInterface[] = "org.gnome.Mutter.DisplayConfig";
 // the runtime folder. GLib's own lookup would fall back to starting a bus for
 // an X display (dbus-launch), and so would an "autolaunch:" address; a process
 // that finds no bus has no GNOME desktop to talk to.
-std::optional<std::string> SessionBusAddress()
+std::optional<std::string> sessionBusAddress()
 {
     if (const char* address = std::getenv("DBUS_SESSION_BUS_ADDRESS"); address != nullptr && *address != '\0') {
         if (std::string_view(address).find("autolaunch:") != std::string_view::npos)
@@ -53,7 +53,7 @@ using Reply = OwnedVariant;
 // kServerAnswerLimit: a bus that takes the connection and then says nothing
 // would hold up the opening for ever. The opening runs on a main context of
 // this call's own, so that no other loop of the process is run meanwhile.
-GDBusConnection* OpenBus(const std::string& address)
+GDBusConnection* openBus(const std::string& address)
 {
     struct Opening {
         GDBusConnection* connection = nullptr;
@@ -93,7 +93,7 @@ GDBusConnection* OpenBus(const std::string& address)
 }
 
 // What an error of a call says of the service's answer.
-ServiceFailure FailureOf(const GError* error)
+ServiceFailure failureOf(const GError* error)
 {
     if (error == nullptr)
         return ServiceFailure::None;
@@ -156,10 +156,10 @@ struct DisplayConfigClient::Bus {
 
 std::unique_ptr<DisplayConfigClient> DisplayConfigClient::connect()
 {
-    const std::optional<std::string> address = SessionBusAddress();
+    const std::optional<std::string> address = sessionBusAddress();
     if (!address)
         return nullptr;
-    GDBusConnection* connection = OpenBus(*address);
+    GDBusConnection* connection = openBus(*address);
     if (connection == nullptr)
         return nullptr;
     auto bus = std::make_unique<Bus>(connection);
@@ -180,7 +180,7 @@ std::optional<MutterState> DisplayConfigClient::currentState()
     Error error;
     const Reply reply =
         bus_->call("GetCurrentState", nullptr, G_VARIANT_TYPE(kCurrentStateType), kReplyTimeoutMs, error);
-    failure_ = FailureOf(error.get());
+    failure_ = failureOf(error.get());
     return reply ? ReadMutterState(reply.get()) : std::nullopt;
 }
 
@@ -189,7 +189,7 @@ ApplyOutcome DisplayConfigClient::apply(std::uint32_t serial, ApplyMethod method
     Error error;
     const Reply reply = bus_->call("ApplyMonitorsConfig", ApplyArguments(serial, method, config), G_VARIANT_TYPE_UNIT,
                                    kReplyTimeoutMs, error);
-    failure_ = FailureOf(error.get());
+    failure_ = failureOf(error.get());
     if (reply)
         return ApplyOutcome::Applied;
     // The service tells a stale serial by denying access; it denies it too when
