@@ -4,6 +4,7 @@
 #include "cli/Messages.h"
 #include "modes/ModeChange.h"
 #include "platform/display/DisplaySettings.h"
+#include "platform/display/PlatformDisplayBackends.h"
 #include "platform/display/autostart/RestoreArguments.h"
 
 #include <cstdint>
@@ -38,6 +39,10 @@ int Restore(Command& command, const std::vector<std::string>& arguments)
     const std::optional<std::uint32_t> milliHz = display::autostart::ParseRefreshMilliHz(*refresh);
     if (!milliHz)
         return command.usage("--refresh takes hertz with three decimals, such as 59.940, not " + quoted(*refresh));
+    // The entry was written by a backend that keeps its mode in the autostart
+    // store, so the mode is set again through one of those: through another
+    // (GNOME's, in a session that has both) it would fight that desktop's own.
+    display::ChooseProcessBackendFrom(display::AutostartStoreBackends);
     if (const std::optional<int> status = command.needDisplay())
         return *status;
 

@@ -6,6 +6,17 @@
 
 namespace display {
 
+namespace {
+
+BackendCandidate randrCandidate()
+{
+    return {"RandR", [](ServiceFailure* why) -> std::unique_ptr<DisplayBackend> {
+                return x11::RandrDisplay::connect(nullptr, why);
+            }};
+}
+
+} // namespace
+
 // GNOME's own display configuration first: under its Wayland session RandR
 // reaches only XWayland, and under its X11 session GNOME would put its own
 // stored mode back over one that RandR set. GNOME stores a committed mode
@@ -18,11 +29,14 @@ std::vector<BackendCandidate> PlatformDisplayBackends()
          [](ServiceFailure* why) -> std::unique_ptr<DisplayBackend> {
              return gnome::MutterDisplay::connect([] { autostart::ForgetModeForLogin(); }, why);
          }},
-        {"RandR",
-         [](ServiceFailure* why) -> std::unique_ptr<DisplayBackend> {
-             return x11::RandrDisplay::connect(nullptr, why);
-         }},
+        randrCandidate(),
     };
+}
+
+// RandR keeps its committed mode in the autostart store; GNOME keeps its own.
+std::vector<BackendCandidate> AutostartStoreBackends()
+{
+    return {randrCandidate()};
 }
 
 } // namespace display
