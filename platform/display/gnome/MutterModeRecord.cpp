@@ -11,8 +11,14 @@ namespace {
 
 RecordMode recordMode(const MutterMode& mode, std::size_t place)
 {
-    return {static_cast<DWORD>(place + 1), static_cast<DWORD>(mode.width), static_cast<DWORD>(mode.height),
-            Hertz(mode.refreshHz),         MilliHz(mode.refreshHz),        mode.interlaced};
+    RecordMode record;
+    record.id = static_cast<DWORD>(place + 1);
+    record.width = static_cast<DWORD>(mode.width);
+    record.height = static_cast<DWORD>(mode.height);
+    record.hertz = Hertz(mode.refreshHz);
+    record.milliHz = MilliHz(mode.refreshHz);
+    record.interlaced = mode.interlaced;
+    return record;
 }
 
 // The monitor's modes, each with its place plus one as its id.
