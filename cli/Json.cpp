@@ -1,45 +1,11 @@
 #include "cli/Json.h"
 
 #include "modes/ModeLabel.h"
+#include "platform/text/Utf8.h"
 
 #include <cstdio>
 
 namespace changeres {
-
-namespace {
-
-// The length of the UTF-8 sequence that starts text, or 0 when none does.
-std::size_t utf8SequenceLength(std::string_view text)
-{
-    const auto byte = [&text](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-    const unsigned char lead = byte(0);
-    std::size_t length = 0;
-    unsigned least = 0;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2;
-        least = 0x80;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3;
-        least = 0x800;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4;
-        least = 0x10000;
-    } else {
-        return 0;
-    }
-    if (text.size() < length)
-        return 0;
-    unsigned codePoint = lead & (0x3Fu >> (length - 1));
-    for (std::size_t i = 1; i < length; ++i) {
-        if ((byte(i) & 0xC0) != 0x80)
-            return 0;
-        codePoint = (codePoint << 6) | (byte(i) & 0x3Fu);
-    }
-    const bool surrogate = codePoint >= 0xD800 && codePoint <= 0xDFFF;
-    return codePoint >= least && codePoint <= 0x10FFFF && !surrogate ? length : 0;
-}
-
-} // namespace
 
 std::string JsonString(std::string_view text)
 {
@@ -56,7 +22,7 @@ std::string JsonString(std::string_view text)
             json += escaped;
         } else if (byte < 0x80) {
             json += static_cast<char>(byte);
-        } else if (const std::size_t length = utf8SequenceLength(text); length != 0) {
+        } else if (const std::size_t length = unicode::Utf8SequenceLength(text); length != 0) {
             json.append(text.substr(0, length));
             taken = length;
         } else {

@@ -4,7 +4,8 @@
 #include "cli/Messages.h"
 #include "modes/ModeChange.h"
 #include "platform/display/DisplaySettings.h"
-#include "platform/display/x11/RestoreCommandLine.h"
+#include "platform/display/PlatformDisplayBackends.h"
+#include "platform/display/autostart/RestoreArguments.h"
 
 #include <cstdint>
 #include <optional>
@@ -32,12 +33,16 @@ int Restore(Command& command, const std::vector<std::string>& arguments)
         return command.usage("restore needs --output NAME, --mode WIDTHxHEIGHT and --refresh HZ.MMM");
     if (output->empty())
         return command.usage("--output needs an output name, such as DUMMY0 or HDMI-1");
-    const std::optional<display::x11::ModeSize> wanted = display::x11::ParseModeSize(*size);
+    const std::optional<display::autostart::ModeSize> wanted = display::autostart::ParseModeSize(*size);
     if (!wanted)
         return command.usage("--mode takes WIDTHxHEIGHT, such as 1024x768, not " + quoted(*size));
-    const std::optional<std::uint32_t> milliHz = display::x11::ParseRefreshMilliHz(*refresh);
+    const std::optional<std::uint32_t> milliHz = display::autostart::ParseRefreshMilliHz(*refresh);
     if (!milliHz)
         return command.usage("--refresh takes hertz with three decimals, such as 59.940, not " + quoted(*refresh));
+    // The entry was written by a backend that keeps its mode in the autostart
+    // store, so the mode is set again through one of those: through another
+    // (GNOME's, in a session that has both) it would fight that desktop's own.
+    display::ChooseProcessBackendFrom(display::AutostartStoreBackends);
     if (const std::optional<int> status = command.needDisplay())
         return *status;
 

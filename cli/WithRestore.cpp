@@ -1,4 +1,4 @@
-// Where the display backend stores a set mode in an autostart entry, the entry
+// Where the display backend keeps a set mode in the autostart store, its entry
 // runs "changeres restore" at login.
 #include "cli/Commands.h"
 #include "cli/PlatformCommands.h"

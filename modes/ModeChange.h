@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/display/DisplaySettings.h"
-#include "platform/forms/AnsiString.h"
+#include "platform/text/AnsiString.h"
 
 #include <functional>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/display/DisplaySettings.h"
-#include "platform/forms/AnsiString.h"
+#include "platform/text/AnsiString.h"
 
 // The one line of text that stands for a display mode, and by which a picked
 // line is matched back to a mode: "1024x768, 32 Bits, 60 Hz". Each number is

@@ -8,13 +8,11 @@ std::unique_ptr<DisplayBackend> ChooseDisplayBackend(const std::vector<BackendCa
 {
     ServiceFailure why = ServiceFailure::NoServer;
     for (const BackendCandidate& candidate : candidates) {
-        std::unique_ptr<DisplayBackend> backend = candidate.connect();
-        if (!backend)
-            continue;
-        if (backend->failure() == ServiceFailure::None)
+        ServiceFailure candidateWhy = ServiceFailure::NoServer;
+        if (std::unique_ptr<DisplayBackend> backend = candidate.connect(&candidateWhy))
             return backend;
         if (why == ServiceFailure::NoServer)
-            why = backend->failure();
+            why = candidateWhy;
     }
     return std::make_unique<NoDisplay>(why);
 }

@@ -12,10 +12,11 @@ namespace display {
 
 struct BackendCandidate {
     const char* name;
-    // The backend, connected. When it cannot run here: null, or a backend
-    // whose failure() tells why (a server without what the backend needs, one
-    // that did not answer in time).
-    std::function<std::unique_ptr<DisplayBackend>()> connect;
+    // The backend, connected; null when it cannot run here, as a backend's
+    // own connect() answers, with *why set to the reason when it can tell one
+    // (a server without what the backend needs, one that did not answer in
+    // time) and left at NoServer otherwise.
+    std::function<std::unique_ptr<DisplayBackend>(ServiceFailure* why)> connect;
 };
 
 // The first candidate that connects and serves; when none does, the display

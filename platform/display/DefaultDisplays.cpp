@@ -1,6 +1,5 @@
 #include "platform/display/DisplayBackend.h"
-
-#include <cstring>
+#include "platform/display/ModeRecord.h"
 
 namespace display {
 
@@ -9,8 +8,7 @@ std::vector<DisplayDevice> DisplayBackend::displays()
     DEVMODEA record{};
     if (!enumerate(nullptr, ENUM_CURRENT_SETTINGS, record))
         return {};
-    const std::size_t length = strnlen(record.dmDeviceName, sizeof record.dmDeviceName);
-    return {DisplayDevice{.name = std::string(record.dmDeviceName, length), .connected = true, .isDefault = true}};
+    return {DisplayDevice{.name = DeviceName(record), .connected = true, .isDefault = true}};
 }
 
 } // namespace display

@@ -10,14 +10,20 @@ namespace display {
 namespace {
 
 DisplayBackend* installed = nullptr;
+std::vector<BackendCandidate> (*processCandidates)() = PlatformDisplayBackends;
 
 DisplayBackend& processDefault()
 {
-    static const std::unique_ptr<DisplayBackend> backend = ChooseDisplayBackend(PlatformDisplayBackends());
+    static const std::unique_ptr<DisplayBackend> backend = ChooseDisplayBackend(processCandidates());
     return *backend;
 }
 
 } // namespace
+
+void ChooseProcessBackendFrom(std::vector<BackendCandidate> (*candidates)())
+{
+    processCandidates = candidates;
+}
 
 std::vector<DisplayDevice> ListDisplays()
 {

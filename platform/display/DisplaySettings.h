@@ -72,7 +72,9 @@ inline constexpr LONG DISP_CHANGE_BADPARAM = -5;
 // non-zero on success, zero when there is no such mode or display.
 BOOL EnumDisplaySettingsA(const char* deviceName, DWORD modeNum, DEVMODEA* devMode);
 
-// Tests (CDS_TEST) or sets the mode that *devMode describes on the default
-// display; with CDS_UPDATEREGISTRY the mode is also stored so that it is set
-// again at the next login. Returns one of the DISP_CHANGE_ codes.
+// Tests (CDS_TEST) or sets the mode that *devMode describes, on the display
+// that the record names; with CDS_UPDATEREGISTRY the mode is also stored so
+// that it is set again at the next login. A flagged frequency of 0 or 1 asks
+// for the display's default rate of the flagged size, as on Windows. Returns
+// one of the DISP_CHANGE_ codes.
 LONG ChangeDisplaySettingsA(DEVMODEA* devMode, DWORD flags);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/forms/AnsiString.h"
+#include "platform/text/AnsiString.h"
 
 #include <exception>
 

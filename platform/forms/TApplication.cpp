@@ -1,10 +1,18 @@
-// The application's toolkit-free members: which form is the main form, how
-// an event's exception is sorted, and the text an error box shows.
+// The application's toolkit-free members: its going, which form is the main
+// form, how an event's exception is sorted, and the text an error box shows.
 #include "platform/forms/TApplication.h"
 
 #include <exception>
 
 TApplication* Application = nullptr;
+
+TApplication::~TApplication()
+{
+    // The forms' windows must go while the toolkit is still there.
+    DestroyComponents();
+    if (Application == this)
+        Application = nullptr;
+}
 
 void TApplication::HandleException(TObject* sender)
 {

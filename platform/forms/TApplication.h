@@ -72,7 +72,12 @@ private:
     // the message loop and leaves the application without a main form.
     void formDestroyed(TForm* form);
 
-    std::unique_ptr<Toolkit> toolkit_;
+    // Deletes the toolkit's part; defined with each toolkit, where Toolkit is
+    // complete.
+    struct ToolkitDelete {
+        void operator()(Toolkit* toolkit) const;
+    };
+    std::unique_ptr<Toolkit, ToolkitDelete> toolkit_;
     TForm* mainForm_ = nullptr;
 };
 

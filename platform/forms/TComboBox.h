@@ -23,7 +23,6 @@ public:
     void SetItemIndex(int index);
 
     TComboBoxStyle Style() const;
-    void SetStyle(TComboBoxStyle style);
     // How many lines the opened list shows before it scrolls.
     int DropDownCount() const;
     // The height in pixels of each line of the opened list; 0 until one is
@@ -31,8 +30,4 @@ public:
     // that is not positive is ignored.
     int ItemHeight() const;
     void SetItemHeight(int height);
-
-    // Every list refuses lines beyond this many (negative: no limit, the
-    // default). Lets tests see what happens when a list refuses a line.
-    static void setLineLimit(int lines);
 };

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/forms/AnsiString.h"
 #include "platform/forms/TObject.h"
+#include "platform/text/AnsiString.h"
 
 #include <vector>
 

@@ -5,12 +5,14 @@
 #include "platform/forms/TComponent.h"
 
 #include <memory>
+#include <vector>
 
 class TControl;
 
 // A top-level window built from its layout: construction makes the window and
 // every control of the layout, owned by the form and named as the layout
-// names them, with their handlers bound to the form.
+// names them, with their handlers bound to the form. The toolkit-free members
+// are in platform/forms/TForm.cpp, the rest with each toolkit.
 class TForm : public TComponent {
 public:
     TForm(TComponent* owner, const FormLayout& layout);
@@ -36,5 +38,18 @@ public:
     Window& window() const { return *window_; }
 
 private:
-    std::unique_ptr<Window> window_;
+    // Names the form, makes and places every control of the layout, chains
+    // the tab stops in their tab order and binds each label to its
+    // FocusControl.
+    void createControls(const FormLayout& layout);
+    // With each toolkit: puts a control where its row places it, and chains
+    // the tab stops, given in their tab order, giving the first the focus.
+    void placeControl(TControl& control, const ControlProperties& row);
+    void applyTabOrder(const std::vector<TControl*>& stops);
+
+    // Deletes the window; defined with each toolkit, where Window is complete.
+    struct WindowDelete {
+        void operator()(Window* window) const;
+    };
+    std::unique_ptr<Window, WindowDelete> window_;
 };

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/forms/AnsiString.h"
+#include "platform/text/AnsiString.h"
 
 // A list of lines, such as the lines of a list control.
 class TStrings {

@@ -4,7 +4,7 @@
 // byte; what is written holds no byte that could end the line; and only text
 // that does not fit is turned away.
 #include "Utf8.h"
-#include "platform/display/x11/DesktopEntryValue.h"
+#include "platform/display/autostart/DesktopEntryValue.h"
 #include "tests/support/DesktopEntryDecoding.h"
 
 #include <cstdint>
@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-using namespace display::x11;
+using namespace display::autostart;
 
 namespace {
 

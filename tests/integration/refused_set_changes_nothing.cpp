@@ -3,12 +3,13 @@
 // as it was, the server is let go, and the same connection sets the next mode.
 #include "RandrDisplayTest.h"
 
-#include "platform/display/x11/ModeStore.h"
+#include "platform/display/autostart/ModeStore.h"
 
 #include <cstdlib>
 #include <filesystem>
 
 using namespace display::x11;
+using display::autostart::AutostartEntryPath;
 
 namespace {
 

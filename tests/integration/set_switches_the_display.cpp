@@ -2,13 +2,14 @@
 // record names, and with CDS_UPDATEREGISTRY also stores it for the next login.
 #include "RandrDisplayTest.h"
 
-#include "platform/display/x11/ModeStore.h"
+#include "platform/display/autostart/ModeStore.h"
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
 using namespace display::x11;
+using display::autostart::AutostartEntryPath;
 
 namespace {
 
@@ -108,6 +109,41 @@ TEST_F(SetSwitchesTheDisplay, HandMadeRecordSetsTheFirstListedModeItMatches)
 
     EXPECT_EQ(display().change(record, CDS_UPDATEREGISTRY), DISP_CHANGE_SUCCESSFUL);
     ExpectInForce(first);
+}
+
+TEST_F(SetSwitchesTheDisplay, ARateOfZeroOrOneSetsTheDefaultRateOfTheSize)
+{
+    const auto handMade = [](DWORD width, DWORD height, DWORD hertz) {
+        DEVMODEA record{};
+        record.dmFields = kChangeFields;
+        record.dmPelsWidth = width;
+        record.dmPelsHeight = height;
+        record.dmBitsPerPel = 32;
+        record.dmDisplayFrequency = hertz;
+        return record;
+    };
+    DEVMODEA first1280{};
+    for (const DEVMODEA& listed : Walk())
+        if (first1280.serviceModeId == 0 && listed.dmPelsWidth == 1280 && listed.dmPelsHeight == 1024)
+            first1280 = listed;
+    ASSERT_NE(first1280.serviceModeId, 0u);
+    const DEVMODEA almostSixty = ListedRecordOf("1024x768_59.94");
+    ASSERT_EQ(display().change(almostSixty, 0), DISP_CHANGE_SUCCESSFUL);
+
+    for (const DWORD hertz : {0u, 1u}) {
+        SCOPED_TRACE(testing::Message() << "rate " << hertz);
+        // The size in force keeps its rate, though another mode of it is listed first.
+        EXPECT_EQ(display().change(handMade(1024, 768, hertz), CDS_TEST), DISP_CHANGE_SUCCESSFUL);
+        EXPECT_EQ(display().change(handMade(1024, 768, hertz), 0), DISP_CHANGE_SUCCESSFUL);
+        ExpectInForce(almostSixty);
+        // Another size takes its first listed mode.
+        EXPECT_EQ(display().change(handMade(1280, 1024, hertz), 0), DISP_CHANGE_SUCCESSFUL);
+        ExpectInForce(first1280);
+        ASSERT_EQ(display().change(almostSixty, 0), DISP_CHANGE_SUCCESSFUL);
+        // A record that names no size still names no mode.
+        EXPECT_EQ(display().change(handMade(0, 0, hertz), 0), DISP_CHANGE_BADMODE);
+    }
+    ExpectInForce(almostSixty);
 }
 
 TEST_F(SetSwitchesTheDisplay, SwitchedOffOutputIsLitAgainByAFreeCrtc)

@@ -10,7 +10,7 @@
 
 #include "cli/Changeres.h"
 #include "platform/display/ServerAnswerLimit.h"
-#include "platform/display/x11/ModeStore.h"
+#include "platform/display/autostart/ModeStore.h"
 #include "platform/display/x11/RandrDisplay.h"
 #include "platform/forms/TApplication.h"
 #include "ui/Unit1.h"
@@ -24,6 +24,7 @@
 
 using namespace display::x11;
 using display::ServiceFailure;
+using display::autostart::AutostartEntryPath;
 using Clock = std::chrono::steady_clock;
 
 namespace {

@@ -1,7 +1,6 @@
 // The process's display backend is the first of the platform's candidates that
 // can run here; the ones after it are never tried.
 #include "platform/display/BackendChoice.h"
-#include "platform/display/NoDisplay.h"
 #include "platform/display/memory/MemoryDisplay.h"
 
 #include <gtest/gtest.h>
@@ -31,12 +30,13 @@ TEST_P(BackendChoice, TakesTheFirstCandidateThatRunsAndAsksNoFurther)
     std::vector<BackendCandidate> candidates;
     for (std::size_t i = 0; i < c.answers.size(); ++i) {
         const bool answers = c.answers[i];
-        candidates.push_back({"candidate", [&tried, answers]() -> std::unique_ptr<display::DisplayBackend> {
-                                  ++tried;
-                                  if (!answers)
-                                      return nullptr;
-                                  return std::make_unique<display::memory::MemoryDisplay>();
-                              }});
+        candidates.push_back(
+            {"candidate", [&tried, answers](display::ServiceFailure*) -> std::unique_ptr<display::DisplayBackend> {
+                 ++tried;
+                 if (!answers)
+                     return nullptr;
+                 return std::make_unique<display::memory::MemoryDisplay>();
+             }});
     }
     const std::unique_ptr<display::DisplayBackend> backend = ChooseDisplayBackend(candidates);
     ASSERT_NE(backend, nullptr);
@@ -57,8 +57,8 @@ INSTANTIATE_TEST_SUITE_P(BackendChoice, BackendChoice,
 // not taken for no server at all.
 struct ReasonCase {
     const char* what;
-    // Each candidate in order: null (nullopt), a backend that serves (None),
-    // or one that does not and says why.
+    // Each candidate in order: null without a reason (nullopt), a backend
+    // that serves (None), or null with the reason it gives.
     std::vector<std::optional<display::ServiceFailure>> answers;
     std::string chosen;
     display::ServiceFailure failure;
@@ -76,13 +76,14 @@ TEST_P(BackendChoiceReason, TellsWhyNoCandidateServes)
     const ReasonCase& c = GetParam();
     std::vector<BackendCandidate> candidates;
     for (const std::optional<display::ServiceFailure>& answer : c.answers)
-        candidates.push_back({"candidate", [answer]() -> std::unique_ptr<display::DisplayBackend> {
-                                  if (!answer)
-                                      return nullptr;
-                                  if (*answer == display::ServiceFailure::None)
-                                      return std::make_unique<display::memory::MemoryDisplay>();
-                                  return std::make_unique<display::NoDisplay>(*answer);
-                              }});
+        candidates.push_back(
+            {"candidate", [answer](display::ServiceFailure* why) -> std::unique_ptr<display::DisplayBackend> {
+                 if (answer == display::ServiceFailure::None)
+                     return std::make_unique<display::memory::MemoryDisplay>();
+                 if (answer)
+                     *why = *answer;
+                 return nullptr;
+             }});
     const std::unique_ptr<display::DisplayBackend> backend = ChooseDisplayBackend(candidates);
     ASSERT_NE(backend, nullptr);
     EXPECT_EQ(backend->name(), c.chosen);

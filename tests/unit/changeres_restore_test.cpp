@@ -1,5 +1,5 @@
-// changeres restore over the in-memory display: what the X11 backend's
-// autostart entry runs at login, so it is built only where that backend is.
+// changeres restore over the in-memory display: what the autostart store's entry
+// runs at login, so it is built only where that store is.
 #include "ChangeresFixture.h"
 
 #include "platform/display/NoDisplay.h"

@@ -1,6 +1,7 @@
 #include "platform/display/gnome/DisplayConfigClient.h"
 
 #include "platform/display/gnome/MutterStateVariant.h"
+#include "platform/display/gnome/OwnedVariant.h"
 
 #include <gio/gio.h>
 #include <sys/stat.h>
@@ -22,7 +23,7 @@ constexpr char kShell[] = "org.gnome.Shell";
 // the runtime folder. GLib's own lookup would fall back to starting a bus for
 // an X display (dbus-launch), and so would an "autolaunch:" address; a process
 // that finds no bus has no GNOME desktop to talk to.
-std::optional<std::string> SessionBusAddress()
+std::optional<std::string> sessionBusAddress()
 {
     if (const char* address = std::getenv("DBUS_SESSION_BUS_ADDRESS"); address != nullptr && *address != '\0') {
         if (std::string_view(address).find("autolaunch:") != std::string_view::npos)
@@ -47,16 +48,13 @@ struct ErrorFree {
 };
 using Error = std::unique_ptr<GError, ErrorFree>;
 
-struct VariantUnref {
-    void operator()(GVariant* value) const { g_variant_unref(value); }
-};
-using Reply = std::unique_ptr<GVariant, VariantUnref>;
+using Reply = OwnedVariant;
 
 // A connection to the bus at address, or null when none is made within
 // ServerAnswerLimit(): a bus that takes the connection and then says nothing
 // would hold up the opening for ever. The opening runs on a main context of
 // this call's own, so that no other loop of the process is run meanwhile.
-GDBusConnection* OpenBus(const std::string& address)
+GDBusConnection* openBus(const std::string& address)
 {
     struct Opening {
         GDBusConnection* connection = nullptr;
@@ -96,7 +94,7 @@ GDBusConnection* OpenBus(const std::string& address)
 }
 
 // What an error of a call says of the service's answer.
-ServiceFailure FailureOf(const GError* error)
+ServiceFailure failureOf(const GError* error)
 {
     if (error == nullptr)
         return ServiceFailure::None;
@@ -159,10 +157,10 @@ struct DisplayConfigClient::Bus {
 
 std::unique_ptr<DisplayConfigClient> DisplayConfigClient::connect()
 {
-    const std::optional<std::string> address = SessionBusAddress();
+    const std::optional<std::string> address = sessionBusAddress();
     if (!address)
         return nullptr;
-    GDBusConnection* connection = OpenBus(*address);
+    GDBusConnection* connection = openBus(*address);
     if (connection == nullptr)
         return nullptr;
     auto bus = std::make_unique<Bus>(connection);
@@ -183,7 +181,7 @@ std::optional<MutterState> DisplayConfigClient::currentState()
     Error error;
     const Reply reply =
         bus_->call("GetCurrentState", nullptr, G_VARIANT_TYPE(kCurrentStateType), ReplyTimeoutMs(), error);
-    failure_ = FailureOf(error.get());
+    failure_ = failureOf(error.get());
     return reply ? ReadMutterState(reply.get()) : std::nullopt;
 }
 
@@ -192,7 +190,7 @@ ApplyOutcome DisplayConfigClient::apply(std::uint32_t serial, ApplyMethod method
     Error error;
     const Reply reply = bus_->call("ApplyMonitorsConfig", ApplyArguments(serial, method, config), G_VARIANT_TYPE_UNIT,
                                    ReplyTimeoutMs(), error);
-    failure_ = FailureOf(error.get());
+    failure_ = failureOf(error.get());
     if (reply)
         return ApplyOutcome::Applied;
     // The service tells a stale serial by denying access; it denies it too when

@@ -17,8 +17,10 @@ struct MutterDisplay::Session {
     std::chrono::seconds revertsIn{};
 };
 
-std::unique_ptr<MutterDisplay> MutterDisplay::connect(AfterStoredChange afterStoredChange)
+std::unique_ptr<MutterDisplay> MutterDisplay::connect(AfterStoredChange afterStoredChange, ServiceFailure* why)
 {
+    if (why != nullptr)
+        *why = ServiceFailure::NoServer;
     std::unique_ptr<DisplayConfigClient> client = DisplayConfigClient::connect();
     if (!client)
         return nullptr;

@@ -18,8 +18,10 @@ public:
     // Runs after GNOME has set and stored a mode (CDS_UPDATEREGISTRY).
     using AfterStoredChange = std::function<void()>;
 
-    // Null when there is no session bus, or the service is not on it.
-    static std::unique_ptr<MutterDisplay> connect(AfterStoredChange afterStoredChange = {});
+    // Null when there is no session bus, or the service is not on it; then
+    // why, if given, is NoServer.
+    static std::unique_ptr<MutterDisplay> connect(AfterStoredChange afterStoredChange = {},
+                                                  ServiceFailure* why = nullptr);
     ~MutterDisplay() override;
 
     const char* name() const override { return "GNOME"; }

@@ -1,37 +1,36 @@
 #include "platform/display/gnome/MutterModeRecord.h"
 
+#include "platform/display/ModeRecord.h"
+
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 namespace display::gnome {
 
 namespace {
 
-bool Flags(const DEVMODEA& devMode, DWORD field)
+RecordMode recordMode(const MutterMode& mode, std::size_t place)
 {
-    return (devMode.dmFields & field) != 0;
+    RecordMode record;
+    record.id = static_cast<DWORD>(place + 1);
+    record.width = static_cast<DWORD>(mode.width);
+    record.height = static_cast<DWORD>(mode.height);
+    record.hertz = Hertz(mode.refreshHz);
+    record.milliHz = MilliHz(mode.refreshHz);
+    record.interlaced = mode.interlaced;
+    return record;
 }
 
-bool Agrees(const DEVMODEA& devMode, const MutterMode& mode)
+// The monitor's modes, each with its place plus one as its id.
+OutputModes outputModes(const MutterMonitor& monitor)
 {
-    return (!Flags(devMode, DM_PELSWIDTH) || devMode.dmPelsWidth == static_cast<DWORD>(mode.width)) &&
-           (!Flags(devMode, DM_PELSHEIGHT) || devMode.dmPelsHeight == static_cast<DWORD>(mode.height)) &&
-           (!Flags(devMode, DM_DISPLAYFREQUENCY) || devMode.dmDisplayFrequency == Hertz(mode.refreshHz)) &&
-           (!Flags(devMode, DM_DISPLAYFLAGS) || ((devMode.dmDisplayFlags & DM_INTERLACED) != 0) == mode.interlaced);
-}
-
-bool IsMode(const DEVMODEA& devMode, const MutterMode& mode)
-{
-    return devMode.dmPelsWidth == static_cast<DWORD>(mode.width) &&
-           devMode.dmPelsHeight == static_cast<DWORD>(mode.height) && devMode.serviceMilliHz == MilliHz(mode.refreshHz);
-}
-
-// The record's display name, which need not end in a zero byte.
-std::string DeviceName(const DEVMODEA& devMode)
-{
-    const char* name = devMode.dmDeviceName;
-    return std::string(name, strnlen(name, sizeof devMode.dmDeviceName));
+    OutputModes modes;
+    modes.bitsPerPixel = kBitsPerPixel;
+    modes.inForce = ModeInForce(monitor);
+    modes.idsArePlaces = true;
+    for (std::size_t i = 0; i < monitor.modes.size(); ++i)
+        modes.modes.push_back(recordMode(monitor.modes[i], i));
+    return modes;
 }
 
 } // namespace
@@ -77,47 +76,29 @@ DWORD Hertz(double refreshHz)
 void DescribeMode(const MutterState& state, ModeRef ref, DEVMODEA& devMode)
 {
     const MutterMonitor& monitor = state.monitors[ref.monitor];
-    const MutterMode& mode = monitor.modes[ref.mode];
-    std::memset(devMode.dmDeviceName, 0, sizeof devMode.dmDeviceName);
-    std::memcpy(devMode.dmDeviceName, monitor.identity.connector.data(),
-                std::min(monitor.identity.connector.size(), sizeof devMode.dmDeviceName - 1));
-    devMode.dmFields = DM_BITSPERPEL | DM_PELSWIDTH | DM_PELSHEIGHT | DM_DISPLAYFREQUENCY | DM_DISPLAYFLAGS;
-    devMode.dmBitsPerPel = kBitsPerPixel;
-    devMode.dmPelsWidth = static_cast<DWORD>(mode.width);
-    devMode.dmPelsHeight = static_cast<DWORD>(mode.height);
-    devMode.dmDisplayFlags = mode.interlaced ? DM_INTERLACED : 0;
-    devMode.dmDisplayFrequency = Hertz(mode.refreshHz);
-    devMode.serviceModeId = static_cast<DWORD>(ref.mode + 1);
-    devMode.serviceMilliHz = MilliHz(mode.refreshHz);
-    devMode.serviceOutputId = static_cast<DWORD>(ref.monitor + 1);
+    display::DescribeMode(recordMode(monitor.modes[ref.mode], ref.mode), monitor.identity.connector,
+                          static_cast<DWORD>(ref.monitor + 1), kBitsPerPixel, devMode);
 }
 
 std::optional<ModeRef> ModeNamedBy(const DEVMODEA& devMode, const MutterState& state)
 {
-    if (Flags(devMode, DM_BITSPERPEL) && devMode.dmBitsPerPel != kBitsPerPixel)
-        return std::nullopt;
+    std::optional<std::size_t> monitor;
     if (devMode.serviceModeId != 0) {
-        const std::size_t monitor = devMode.serviceOutputId - std::size_t{1};
-        const std::size_t mode = devMode.serviceModeId - std::size_t{1};
-        if (devMode.serviceOutputId == 0 || monitor >= state.monitors.size() ||
-            state.monitors[monitor].identity.connector != DeviceName(devMode) ||
-            mode >= state.monitors[monitor].modes.size())
+        // The record's own places: its monitor must still be the one it names.
+        const std::size_t place = devMode.serviceOutputId - std::size_t{1};
+        if (devMode.serviceOutputId == 0 || place >= state.monitors.size() ||
+            state.monitors[place].identity.connector != DeviceName(devMode))
             return std::nullopt;
-        const MutterMode& named = state.monitors[monitor].modes[mode];
-        if (!IsMode(devMode, named) || !Agrees(devMode, named))
-            return std::nullopt;
-        return ModeRef{monitor, mode};
+        monitor = place;
+    } else {
+        monitor = DefaultMonitor(state);
     }
-    if (!Flags(devMode, DM_PELSWIDTH) || !Flags(devMode, DM_PELSHEIGHT))
-        return std::nullopt;
-    const std::optional<std::size_t> monitor = DefaultMonitor(state);
     if (!monitor)
         return std::nullopt;
-    const std::vector<MutterMode>& modes = state.monitors[*monitor].modes;
-    for (std::size_t i = 0; i < modes.size(); ++i)
-        if (Agrees(devMode, modes[i]))
-            return ModeRef{*monitor, i};
-    return std::nullopt;
+    const std::optional<std::size_t> mode = display::ModeNamedBy(devMode, outputModes(state.monitors[*monitor]));
+    if (!mode)
+        return std::nullopt;
+    return ModeRef{*monitor, *mode};
 }
 
 } // namespace display::gnome

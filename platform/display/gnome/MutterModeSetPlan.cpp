@@ -13,7 +13,7 @@ struct Extent {
 };
 
 // The room a logical monitor takes in the layout when it shows mode.
-Extent ExtentOf(const MutterMode& mode, double scale, std::uint32_t transform, LayoutMode layout)
+Extent extentOf(const MutterMode& mode, double scale, std::uint32_t transform, LayoutMode layout)
 {
     const bool turned = transform % 2 == 1;
     Extent extent{turned ? mode.height : mode.width, turned ? mode.width : mode.height};
@@ -24,13 +24,13 @@ Extent ExtentOf(const MutterMode& mode, double scale, std::uint32_t transform, L
     return extent;
 }
 
-bool Supports(const MutterMode& mode, double scale)
+bool supports(const MutterMode& mode, double scale)
 {
     return std::any_of(mode.supportedScales.begin(), mode.supportedScales.end(),
                        [scale](double supported) { return std::abs(supported - scale) < 1e-4; });
 }
 
-bool Holds(const MutterLogicalMonitor& logical, const std::string& connector)
+bool holds(const MutterLogicalMonitor& logical, const std::string& connector)
 {
     return std::any_of(logical.monitors.begin(), logical.monitors.end(),
                        [&connector](const MonitorIdentity& identity) { return identity.connector == connector; });
@@ -45,13 +45,13 @@ std::optional<MonitorsConfig> PlanModeSet(const MutterState& state, ModeRef ref)
     const std::optional<std::size_t> oldModeIndex = ModeInForce(changed);
     const auto holder =
         std::find_if(state.logicalMonitors.begin(), state.logicalMonitors.end(),
-                     [&changed](const MutterLogicalMonitor& l) { return Holds(l, changed.identity.connector); });
+                     [&changed](const MutterLogicalMonitor& l) { return holds(l, changed.identity.connector); });
     if (holder == state.logicalMonitors.end() || !oldModeIndex)
         return std::nullopt;
 
-    const double newScale = Supports(newMode, holder->scale) ? holder->scale : newMode.preferredScale;
-    const Extent before = ExtentOf(changed.modes[*oldModeIndex], holder->scale, holder->transform, state.layoutMode);
-    const Extent after = ExtentOf(newMode, newScale, holder->transform, state.layoutMode);
+    const double newScale = supports(newMode, holder->scale) ? holder->scale : newMode.preferredScale;
+    const Extent before = extentOf(changed.modes[*oldModeIndex], holder->scale, holder->transform, state.layoutMode);
+    const Extent after = extentOf(newMode, newScale, holder->transform, state.layoutMode);
 
     MonitorsConfig config;
     if (state.supportsChangingLayoutMode)

@@ -19,17 +19,14 @@ struct MutterMode {
     double preferredScale = 1;
     std::vector<double> supportedScales;
     bool current = false;
-    bool preferred = false;
     bool interlaced = false;
 };
 
-// A monitor as the service names it; the connector alone is enough to tell
-// monitors apart within one state.
+// A monitor as the service names it. The service also tells its vendor,
+// product and serial number; the connector alone is enough to tell monitors
+// apart within one state, and nothing else is read.
 struct MonitorIdentity {
     std::string connector;
-    std::string vendor;
-    std::string product;
-    std::string serial;
 };
 
 struct MutterMonitor {

@@ -1,56 +1,50 @@
 #include "platform/display/gnome/MutterStateVariant.h"
 
-#include <memory>
+#include "platform/display/gnome/OwnedVariant.h"
 
 namespace display::gnome {
 
 namespace {
 
-struct VariantUnref {
-    void operator()(GVariant* value) const { g_variant_unref(value); }
-};
-using Variant = std::unique_ptr<GVariant, VariantUnref>;
+using Variant = OwnedVariant;
 
-Variant Child(GVariant* tuple, gsize index)
+Variant child(GVariant* tuple, gsize index)
 {
     return Variant(g_variant_get_child_value(tuple, index));
 }
 
 template <typename Visit>
-void ForEachChild(GVariant* array, Visit visit)
+void forEachChild(GVariant* array, Visit visit)
 {
     GVariantIter iter;
     g_variant_iter_init(&iter, array);
-    while (GVariant* child = g_variant_iter_next_value(&iter)) {
-        const Variant owned(child);
-        visit(child);
+    while (GVariant* item = g_variant_iter_next_value(&iter)) {
+        const Variant owned(item);
+        visit(item);
     }
 }
 
 // A property of the type given, or nothing when it is missing or of another
 // type: the service may add properties and a client must not trip over them.
-Variant Property(GVariant* properties, const char* key, const GVariantType* type)
+Variant property(GVariant* properties, const char* key, const GVariantType* type)
 {
     return Variant(g_variant_lookup_value(properties, key, type));
 }
 
-bool BoolProperty(GVariant* properties, const char* key)
+bool boolProperty(GVariant* properties, const char* key)
 {
-    const Variant value = Property(properties, key, G_VARIANT_TYPE_BOOLEAN);
+    const Variant value = property(properties, key, G_VARIANT_TYPE_BOOLEAN);
     return value && g_variant_get_boolean(value.get());
 }
 
-MonitorIdentity ReadIdentity(GVariant* identity)
+MonitorIdentity readIdentity(GVariant* identity)
 {
     const char* connector = nullptr;
-    const char* vendor = nullptr;
-    const char* product = nullptr;
-    const char* serial = nullptr;
-    g_variant_get(identity, "(&s&s&s&s)", &connector, &vendor, &product, &serial);
-    return {connector, vendor, product, serial};
+    g_variant_get_child(identity, 0, "&s", &connector);
+    return {connector};
 }
 
-MutterMode ReadMode(GVariant* value)
+MutterMode readMode(GVariant* value)
 {
     MutterMode mode;
     const char* id = nullptr;
@@ -64,21 +58,20 @@ MutterMode ReadMode(GVariant* value)
     gsize count = 0;
     const auto* supported = static_cast<const double*>(g_variant_get_fixed_array(scales, &count, sizeof(double)));
     mode.supportedScales.assign(supported, supported + count);
-    mode.current = BoolProperty(properties, "is-current");
-    mode.preferred = BoolProperty(properties, "is-preferred");
-    mode.interlaced = BoolProperty(properties, "is-interlaced");
+    mode.current = boolProperty(properties, "is-current");
+    mode.interlaced = boolProperty(properties, "is-interlaced");
     return mode;
 }
 
-MutterMonitor ReadMonitor(GVariant* value)
+MutterMonitor readMonitor(GVariant* value)
 {
     MutterMonitor monitor;
-    monitor.identity = ReadIdentity(Child(value, 0).get());
-    ForEachChild(Child(value, 1).get(), [&monitor](GVariant* mode) { monitor.modes.push_back(ReadMode(mode)); });
+    monitor.identity = readIdentity(child(value, 0).get());
+    forEachChild(child(value, 1).get(), [&monitor](GVariant* mode) { monitor.modes.push_back(readMode(mode)); });
     return monitor;
 }
 
-MutterLogicalMonitor ReadLogicalMonitor(GVariant* value)
+MutterLogicalMonitor readLogicalMonitor(GVariant* value)
 {
     MutterLogicalMonitor logical;
     gboolean primary = FALSE;
@@ -88,8 +81,8 @@ MutterLogicalMonitor ReadLogicalMonitor(GVariant* value)
     g_variant_get_child(value, 3, "u", &logical.transform);
     g_variant_get_child(value, 4, "b", &primary);
     logical.primary = primary;
-    ForEachChild(Child(value, 5).get(),
-                 [&logical](GVariant* identity) { logical.monitors.push_back(ReadIdentity(identity)); });
+    forEachChild(child(value, 5).get(),
+                 [&logical](GVariant* identity) { logical.monitors.push_back(readIdentity(identity)); });
     return logical;
 }
 
@@ -101,16 +94,16 @@ std::optional<MutterState> ReadMutterState(GVariant* reply)
         return std::nullopt;
     MutterState state;
     g_variant_get_child(reply, 0, "u", &state.serial);
-    ForEachChild(Child(reply, 1).get(),
-                 [&state](GVariant* monitor) { state.monitors.push_back(ReadMonitor(monitor)); });
-    ForEachChild(Child(reply, 2).get(),
-                 [&state](GVariant* logical) { state.logicalMonitors.push_back(ReadLogicalMonitor(logical)); });
-    const Variant properties = Child(reply, 3);
-    if (const Variant layout = Property(properties.get(), "layout-mode", G_VARIANT_TYPE_UINT32))
+    forEachChild(child(reply, 1).get(),
+                 [&state](GVariant* monitor) { state.monitors.push_back(readMonitor(monitor)); });
+    forEachChild(child(reply, 2).get(),
+                 [&state](GVariant* logical) { state.logicalMonitors.push_back(readLogicalMonitor(logical)); });
+    const Variant properties = child(reply, 3);
+    if (const Variant layout = property(properties.get(), "layout-mode", G_VARIANT_TYPE_UINT32))
         state.layoutMode = g_variant_get_uint32(layout.get()) == static_cast<std::uint32_t>(LayoutMode::Logical)
                                ? LayoutMode::Logical
                                : LayoutMode::Physical;
-    state.supportsChangingLayoutMode = BoolProperty(properties.get(), "supports-changing-layout-mode");
+    state.supportsChangingLayoutMode = boolProperty(properties.get(), "supports-changing-layout-mode");
     return state;
 }
 

@@ -1,31 +1,42 @@
 #include "platform/display/PlatformDisplayBackends.h"
 
-#include "platform/display/NoDisplay.h"
+#include "platform/display/autostart/ModeStore.h"
 #include "platform/display/gnome/MutterDisplay.h"
-#include "platform/display/x11/ModeStore.h"
 #include "platform/display/x11/RandrDisplay.h"
 
 namespace display {
 
+namespace {
+
+BackendCandidate randrCandidate()
+{
+    return {"RandR", [](ServiceFailure* why) -> std::unique_ptr<DisplayBackend> {
+                return x11::RandrDisplay::connect(nullptr, why);
+            }};
+}
+
+} // namespace
+
 // GNOME's own display configuration first: under its Wayland session RandR
 // reaches only XWayland, and under its X11 session GNOME would put its own
 // stored mode back over one that RandR set. GNOME stores a committed mode
-// itself, so an autostart entry left from RandR is removed then.
+// itself, so an autostart entry left from RandR is removed then: that needs
+// the autostart store alone, not RandR.
 std::vector<BackendCandidate> PlatformDisplayBackends()
 {
     return {
         {"GNOME",
-         []() -> std::unique_ptr<DisplayBackend> {
-             return gnome::MutterDisplay::connect([] { x11::ForgetModeForLogin(); });
+         [](ServiceFailure* why) -> std::unique_ptr<DisplayBackend> {
+             return gnome::MutterDisplay::connect([] { autostart::ForgetModeForLogin(); }, why);
          }},
-        {"RandR",
-         []() -> std::unique_ptr<DisplayBackend> {
-             ServiceFailure why = ServiceFailure::None;
-             if (std::unique_ptr<x11::RandrDisplay> randr = x11::RandrDisplay::connect(nullptr, &why))
-                 return randr;
-             return std::make_unique<NoDisplay>(why);
-         }},
+        randrCandidate(),
     };
+}
+
+// RandR keeps its committed mode in the autostart store; GNOME keeps its own.
+std::vector<BackendCandidate> AutostartStoreBackends()
+{
+    return {randrCandidate()};
 }
 
 } // namespace display

@@ -47,8 +47,10 @@ DWORD displayNumberOf(const char* deviceName)
 
 } // namespace
 
-std::unique_ptr<Win32Display> Win32Display::connect()
+std::unique_ptr<Win32Display> Win32Display::connect(ServiceFailure* why)
 {
+    if (why != nullptr)
+        *why = ServiceFailure::NoServer;
     SystemMode inForce;
     if (!SystemEnumDisplaySettings(nullptr, ENUM_CURRENT_SETTINGS, inForce))
         return nullptr;

@@ -13,8 +13,9 @@ namespace display::win32 {
 // CDS_UPDATEREGISTRY itself, in the user's settings.
 class Win32Display final : public DisplayBackend {
 public:
-    // Null when the service cannot tell the mode in force.
-    static std::unique_ptr<Win32Display> connect();
+    // Null when the service cannot tell the mode in force; then why, if
+    // given, is NoServer.
+    static std::unique_ptr<Win32Display> connect(ServiceFailure* why = nullptr);
 
     const char* name() const override { return "Win32"; }
     BOOL enumerate(const char* deviceName, DWORD modeNum, DEVMODEA& devMode) override;

@@ -7,7 +7,7 @@ namespace display {
 std::vector<BackendCandidate> PlatformDisplayBackends()
 {
     return {
-        {"Win32", [] { return win32::Win32Display::connect(); }},
+        {"Win32", [](ServiceFailure* why) { return win32::Win32Display::connect(why); }},
     };
 }
 

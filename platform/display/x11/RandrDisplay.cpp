@@ -1,8 +1,7 @@
 #include "platform/display/x11/RandrDisplay.h"
 
+#include "platform/display/autostart/ModeStore.h"
 #include "platform/display/x11/CountedXcbConnection.h"
-#include "platform/display/x11/HeldOffSignals.h"
-#include "platform/display/x11/ModeStore.h"
 #include "platform/display/x11/RandrModeRecord.h"
 #include "platform/display/x11/RandrModeSetPlan.h"
 #include "platform/display/x11/RandrModeSetTransaction.h"
@@ -10,6 +9,7 @@
 #include "platform/display/x11/RandrScreenReader.h"
 #include "platform/display/x11/ServerGrab.h"
 #include "platform/display/x11/XcbConnectWithin.h"
+#include "platform/process/HeldOffSignals.h"
 
 #include <xcb/randr.h>
 
@@ -105,14 +105,14 @@ struct RandrDisplay::Session {
             return;
         // On a screen turned a quarter the server swaps width and height in
         // the event; swapped back, they are the root window's.
-        const bool turned = (event.rotation & (XCB_RANDR_ROTATION_ROTATE_90 | XCB_RANDR_ROTATION_ROTATE_270)) != 0;
+        const bool turned = IsQuarterTurn(event.rotation);
         density.noteReport(turned ? ScreenSize{event.height, event.width, event.mheight, event.mwidth}
                                   : ScreenSize{event.width, event.height, event.mwidth, event.mheight});
     }
 
     // What a change of devMode would do to the kept screen, or the code that
     // refuses it. The stored mode is filled in too when it is accepted.
-    LONG check(const DEVMODEA& devMode, std::optional<ModeSetPlan>& plan, StoredMode& stored)
+    LONG check(const DEVMODEA& devMode, std::optional<ModeSetPlan>& plan, autostart::StoredMode& stored)
     {
         if (!ready())
             return DISP_CHANGE_FAILED;
@@ -272,14 +272,14 @@ LONG RandrDisplay::change(const DEVMODEA& devMode, DWORD flags)
     // The checks are made on the kept screen, which the server's events keep
     // up to date at no cost.
     std::optional<ModeSetPlan> plan;
-    StoredMode stored;
+    autostart::StoredMode stored;
     LONG checked = session.check(devMode, plan, stored);
     if (checked != DISP_CHANGE_SUCCESSFUL || (flags & CDS_TEST) != 0)
         return checked;
 
     // Nor may a signal stop the process halfway through the set: it is acted
     // on once the grab has been let go.
-    const HeldOffSignals held;
+    const process::HeldOffSignals held;
     std::optional<ServerGrab> grab(std::in_place, session.x);
     // Under the grab nothing changes between the checks and the set; only
     // when something changed before it is the screen read and checked again.
@@ -294,7 +294,7 @@ LONG RandrDisplay::change(const DEVMODEA& devMode, DWORD flags)
     const bool set = CarryOutModeSet(session.x, session.root, *session.screen, *plan);
     // The entry is written before the grab is let go, so that of two sets the
     // one that reached the display last also writes the entry last.
-    const bool storeFailed = set && (flags & CDS_UPDATEREGISTRY) != 0 && !StoreModeForLogin(stored);
+    const bool storeFailed = set && (flags & CDS_UPDATEREGISTRY) != 0 && !autostart::StoreModeForLogin(stored);
     grab.reset();
     // What was kept no longer holds; the next call reads the screen as the set left it.
     session.screen.reset();

@@ -14,8 +14,8 @@ namespace display::x11 {
 class RandrDisplay final : public DisplayBackend {
 public:
     // Connects to displayName (null: $DISPLAY). Null when there is no server to
-    // reach, it lacks RandR 1.2 or it does not answer in time; then why, if
-    // given, is set to which.
+    // reach, it lacks RandR 1.2 or it does not answer in time: it cannot run
+    // here; then why, if given, is set to which.
     static std::unique_ptr<RandrDisplay> connect(const char* displayName = nullptr, ServiceFailure* why = nullptr);
     ~RandrDisplay() override;
 

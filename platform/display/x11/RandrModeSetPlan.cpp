@@ -11,11 +11,6 @@ bool contains(const std::vector<std::uint32_t>& ids, std::uint32_t id)
     return std::find(ids.begin(), ids.end(), id) != ids.end();
 }
 
-bool sideways(std::uint16_t rotation)
-{
-    return (rotation & (XCB_RANDR_ROTATION_ROTATE_90 | XCB_RANDR_ROTATION_ROTATE_270)) != 0;
-}
-
 // The output's own CRTC, else a free one that may drive it.
 const RandrCrtc* crtcFor(const RandrScreen& screen, const RandrOutput& output)
 {
@@ -72,7 +67,7 @@ std::optional<ModeSetPlan> PlanModeSet(const RandrScreen& screen, const RandrOut
     std::uint32_t duringHeight = height;
     if (crtc->mode != 0)
         cover(duringWidth, duringHeight, crtc->x, crtc->y, crtc->width, crtc->height);
-    const bool turned = sideways(plan.crtcAfter.rotation);
+    const bool turned = IsQuarterTurn(plan.crtcAfter.rotation);
     cover(width, height, plan.crtcAfter.x, plan.crtcAfter.y, turned ? mode.height : mode.width,
           turned ? mode.width : mode.height);
     duringWidth = std::max(duringWidth, width);

@@ -33,6 +33,13 @@ struct RandrOutput {
     bool offers(xcb_randr_mode_t mode) const;
 };
 
+// True when rotation turns a quarter either way, so that the CRTC lies on the
+// screen with its mode's width and height swapped.
+inline bool IsQuarterTurn(std::uint16_t rotation)
+{
+    return (rotation & (XCB_RANDR_ROTATION_ROTATE_90 | XCB_RANDR_ROTATION_ROTATE_270)) != 0;
+}
+
 struct RandrCrtc {
     xcb_randr_crtc_t id = 0;
     std::int16_t x = 0;

@@ -1,13 +1,12 @@
 // The process entry of a program on the forms layer over Qt: it makes the
-// application object, gives it the program's icon and desktop entry, and hands
-// over to the program's WinMain.
+// application object, gives it the icon and desktop entry that the program
+// names (ProgramIdentity.h), and hands over to the program's WinMain.
+#include "platform/forms/ProgramIdentity.h"
 #include "platform/forms/TApplication.h"
 #include "platform/forms/WinMain.h"
 #include "platform/forms/qt/ApplicationIcon.h"
 #include "platform/forms/qt/ToolkitPlatform.h"
 #include "platform/process/StandardStreams.h"
-
-#include "packaging/change-resolution.xpm"
 
 #include <QApplication>
 #include <QIcon>
@@ -78,10 +77,12 @@ int main(int argc, char** argv)
     char* toolkitArgv[] = {argc > 0 ? argv[0] : nullptr, nullptr};
     TApplication application(toolkitArgc, toolkitArgv);
     Application = &application;
+    const ProgramIdentity identity = TheProgramIdentity();
+    const QString desktopId = QString::fromUtf8(identity.desktopId);
     // The icon theme's icon when the program is installed, else the one built in.
-    forms::qt::SetApplicationIcon(QStringLiteral(CHANGE_RESOLUTION_APP_ID), QIcon(QPixmap(change_resolution_icon)));
+    forms::qt::SetApplicationIcon(desktopId, QIcon(QPixmap(identity.iconXpm)));
     // Lets the desktop match the window with its desktop entry.
-    QGuiApplication::setDesktopFileName(QStringLiteral(CHANGE_RESOLUTION_APP_ID));
+    QGuiApplication::setDesktopFileName(desktopId);
     std::string line = commandLine(argc, argv);
     const int status = WinMain(nullptr, nullptr, line.data(), kShowNormal);
     if (QGuiApplication::platformName() == QLatin1String("wayland"))

@@ -52,16 +52,13 @@ struct TApplication::Toolkit {
 
 TApplication::TApplication(int& argc, char** argv)
     : TComponent(nullptr)
-    , toolkit_(std::make_unique<Toolkit>(argc, argv))
+    , toolkit_(new Toolkit(argc, argv))
 {
 }
 
-TApplication::~TApplication()
+void TApplication::ToolkitDelete::operator()(Toolkit* toolkit) const
 {
-    // The forms' windows must go while the toolkit is still there.
-    DestroyComponents();
-    if (Application == this)
-        Application = nullptr;
+    delete toolkit;
 }
 
 void TApplication::Initialize()

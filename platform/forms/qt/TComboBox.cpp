@@ -1,4 +1,5 @@
 #include "platform/forms/TComboBox.h"
+#include "platform/forms/ComboBoxTestHooks.h"
 
 #include "platform/forms/qt/ComboBoxStrings.h"
 #include "platform/forms/qt/ControlNative.h"
@@ -67,11 +68,6 @@ TComboBoxStyle TComboBox::Style() const
     return NativeWidget<QComboBox>(*this).isEditable() ? TComboBoxStyle::csDropDown : TComboBoxStyle::csDropDownList;
 }
 
-void TComboBox::SetStyle(TComboBoxStyle style)
-{
-    NativeWidget<QComboBox>(*this).setEditable(style == TComboBoxStyle::csDropDown);
-}
-
 int TComboBox::DropDownCount() const
 {
     return NativeWidget<QComboBox>(*this).maxVisibleItems();
@@ -97,7 +93,12 @@ void TComboBox::SetItemHeight(int height)
     comboBox.view()->doItemsLayout();
 }
 
-void TComboBox::setLineLimit(int lines)
+void forms::SetComboBoxStyle(TComboBox& box, TComboBoxStyle style)
+{
+    NativeWidget<QComboBox>(box).setEditable(style == TComboBoxStyle::csDropDown);
+}
+
+void forms::SetComboBoxLineLimit(int lines)
 {
     ComboBoxStrings::lineLimit = lines;
 }

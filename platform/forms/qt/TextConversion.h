@@ -2,7 +2,7 @@
 // How the forms layer hands its 8-bit text to the toolkit and back. Text is
 // taken as UTF-8, the encoding of this platform's locales.
 
-#include "platform/forms/AnsiString.h"
+#include "platform/text/AnsiString.h"
 
 #include <QString>
 

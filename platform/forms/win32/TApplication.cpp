@@ -37,15 +37,13 @@ struct TApplication::Toolkit {
 
 TApplication::TApplication(int&, char**)
     : TComponent(nullptr)
-    , toolkit_(std::make_unique<Toolkit>())
+    , toolkit_(new Toolkit())
 {
 }
 
-TApplication::~TApplication()
+void TApplication::ToolkitDelete::operator()(Toolkit* toolkit) const
 {
-    DestroyComponents();
-    if (Application == this)
-        Application = nullptr;
+    delete toolkit;
 }
 
 void TApplication::Initialize()

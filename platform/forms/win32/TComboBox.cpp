@@ -1,4 +1,5 @@
 #include "platform/forms/TComboBox.h"
+#include "platform/forms/ComboBoxTestHooks.h"
 
 #include "platform/forms/TForm.h"
 
@@ -77,31 +78,6 @@ TComboBoxStyle TComboBox::Style() const
     return (style & 3u) == CBS_DROPDOWNLIST ? TComboBoxStyle::csDropDownList : TComboBoxStyle::csDropDown;
 }
 
-void TComboBox::SetStyle(TComboBoxStyle style)
-{
-    if (style == Style())
-        return;
-    // A combo box takes its style when its window is made: the control gets
-    // a new window, in the old one's place, with the same lines and selection.
-    Native& box = native();
-    const HWND old = box.handle;
-    RECT bounds{};
-    GetWindowRect(old, &bounds);
-    MapWindowPoints(HWND_DESKTOP, GetParent(old), reinterpret_cast<POINT*>(&bounds), 2);
-    const auto tabStop = static_cast<DWORD>(GetWindowLongPtrA(old, GWL_STYLE)) & WS_TABSTOP;
-    const int selected = ItemIndex();
-    auto* form = dynamic_cast<TForm*>(Owner());
-    const HWND replacement = CreateChildWindow(form, "COMBOBOX", comboBoxStyle(style) | tabStop);
-    SetWindowPos(replacement, old, bounds.left, bounds.top, bounds.right - bounds.left,
-                 bounds.bottom - bounds.top + box.listHeight, SWP_NOACTIVATE);
-    box.replaceWindow(replacement);
-    linesOf(Items).refill();
-    SendMessageA(replacement, CB_SETCURSEL, static_cast<WPARAM>(selected), 0);
-    if (box.itemHeight > 0)
-        SendMessageA(replacement, CB_SETITEMHEIGHT, 0, box.itemHeight);
-    SendMessageA(replacement, CB_SETMINVISIBLE, static_cast<WPARAM>(kDefaultDropDownCount), 0);
-}
-
 int TComboBox::DropDownCount() const
 {
     return kDefaultDropDownCount;
@@ -121,7 +97,32 @@ void TComboBox::SetItemHeight(int height)
     setListHeight(native(), kDefaultDropDownCount, height);
 }
 
-void TComboBox::setLineLimit(int lines)
+void forms::SetComboBoxStyle(TComboBox& combo, TComboBoxStyle style)
+{
+    if (style == combo.Style())
+        return;
+    // A combo box takes its style when its window is made: the control gets
+    // a new window, in the old one's place, with the same lines and selection.
+    TControl::Native& box = combo.native();
+    const HWND old = box.handle;
+    RECT bounds{};
+    GetWindowRect(old, &bounds);
+    MapWindowPoints(HWND_DESKTOP, GetParent(old), reinterpret_cast<POINT*>(&bounds), 2);
+    const auto tabStop = static_cast<DWORD>(GetWindowLongPtrA(old, GWL_STYLE)) & WS_TABSTOP;
+    const int selected = combo.ItemIndex();
+    auto* form = dynamic_cast<TForm*>(combo.Owner());
+    const HWND replacement = CreateChildWindow(form, "COMBOBOX", comboBoxStyle(style) | tabStop);
+    SetWindowPos(replacement, old, bounds.left, bounds.top, bounds.right - bounds.left,
+                 bounds.bottom - bounds.top + box.listHeight, SWP_NOACTIVATE);
+    box.replaceWindow(replacement);
+    linesOf(combo.Items).refill();
+    SendMessageA(replacement, CB_SETCURSEL, static_cast<WPARAM>(selected), 0);
+    if (box.itemHeight > 0)
+        SendMessageA(replacement, CB_SETITEMHEIGHT, 0, box.itemHeight);
+    SendMessageA(replacement, CB_SETMINVISIBLE, static_cast<WPARAM>(kDefaultDropDownCount), 0);
+}
+
+void forms::SetComboBoxLineLimit(int lines)
 {
     ComboBoxStrings::lineLimit = lines;
 }

@@ -1,14 +1,8 @@
 #include "platform/forms/TForm.h"
 
-#include "platform/forms/ControlFactory.h"
-#include "platform/forms/TApplication.h"
-#include "platform/forms/TLabel.h"
+#include "platform/forms/TControl.h"
 #include "platform/forms/win32/ControlNative.h"
 #include "platform/forms/win32/FormWindow.h"
-
-#include <algorithm>
-#include <utility>
-#include <vector>
 
 namespace {
 
@@ -24,17 +18,31 @@ SIZE textSize(HFONT font, const AnsiString& text)
     return {bounds.right - bounds.left, bounds.bottom - bounds.top};
 }
 
-// Puts a control's window where its row places it. A control that has a tab
-// order is a tab stop of the dialog manager's keyboard navigation.
-void placeControl(TForm& form, TControl& control, const ControlProperties& row)
+} // namespace
+
+TForm::TForm(TComponent* owner, const FormLayout& layout)
+    : TComponent(owner)
+    , window_(new Window(*this, layout.Form))
 {
-    const HWND window = control.native().handle;
-    auto style = static_cast<DWORD>(GetWindowLongPtrA(window, GWL_STYLE));
+    createControls(layout);
+}
+
+void TForm::WindowDelete::operator()(Window* window) const
+{
+    delete window;
+}
+
+// A control that has a tab order is a tab stop of the dialog manager's
+// keyboard navigation.
+void TForm::placeControl(TControl& control, const ControlProperties& row)
+{
+    const HWND handle = control.native().handle;
+    auto style = static_cast<DWORD>(GetWindowLongPtrA(handle, GWL_STYLE));
     style = row.TabOrder >= 0 ? style | WS_TABSTOP : style & ~static_cast<DWORD>(WS_TABSTOP);
-    SetWindowLongPtrA(window, GWL_STYLE, static_cast<LONG_PTR>(style));
+    SetWindowLongPtrA(handle, GWL_STYLE, static_cast<LONG_PTR>(style));
     // A label that sizes itself grows to its caption from where it stands.
     if (row.Class == ControlClass::TLabel && row.AutoSize) {
-        const SIZE size = textSize(form.window().font(), row.Caption);
+        const SIZE size = textSize(window().font(), row.Caption);
         control.SetBounds(row.Left, row.Top, size.cx, size.cy);
     } else {
         control.SetBounds(row.Left, row.Top, row.Width, row.Height);
@@ -45,42 +53,13 @@ void placeControl(TForm& form, TControl& control, const ControlProperties& row)
 // the child windows: the stops are put in their tab order, and the first has
 // the focus when the window is first activated, since a layout names no
 // active control.
-void applyTabOrder(TForm::Window& window, std::vector<std::pair<int, HWND>> stops)
+void TForm::applyTabOrder(const std::vector<TControl*>& stops)
 {
-    std::stable_sort(stops.begin(), stops.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     for (std::size_t i = 1; i < stops.size(); ++i)
-        SetWindowPos(stops[i].second, stops[i - 1].second, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        SetWindowPos(stops[i]->native().handle, stops[i - 1]->native().handle, 0, 0, 0, 0,
+                     SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     if (!stops.empty())
-        window.setFocusedControl(stops.front().second);
-}
-
-} // namespace
-
-TForm::TForm(TComponent* owner, const FormLayout& layout)
-    : TComponent(owner)
-    , window_(std::make_unique<Window>(*this, layout.Form))
-{
-    SetName(layout.Form.Name);
-    std::vector<std::pair<int, HWND>> tabStops;
-    for (const ControlProperties& row : layout.Controls) {
-        TControl& control = forms::CreateControl(*this, row);
-        placeControl(*this, control, row);
-        if (row.TabOrder >= 0)
-            tabStops.emplace_back(row.TabOrder, control.native().handle);
-    }
-    applyTabOrder(*window_, std::move(tabStops));
-    // A label may name a control that comes after it in the layout.
-    for (const ControlProperties& row : layout.Controls)
-        if (row.Class == ControlClass::TLabel && row.FocusControl != nullptr)
-            find<TLabel>(row.Name)->SetFocusControl(find<TControl>(row.FocusControl));
-}
-
-TForm::~TForm()
-{
-    if (auto* application = dynamic_cast<TApplication*>(Owner()))
-        application->formDestroyed(this);
-    // The controls' windows are children of the form's, so the controls go first.
-    DestroyComponents();
+        window_->setFocusedControl(stops.front()->native().handle);
 }
 
 AnsiString TForm::Caption() const

@@ -2,7 +2,7 @@
 // <windows.h> for the Win32 forms layer's own .cpp files. It defines
 // DEFAULT_CHARSET as a macro, which would rewrite the layout's constant of
 // that name in the framework headers that come after it; the two have the
-// same value (TFont.cpp checks), so the macro goes.
+// same value (FormFont.cpp checks), so the macro goes.
 
 #ifndef NOMINMAX
 #define NOMINMAX

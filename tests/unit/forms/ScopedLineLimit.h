@@ -2,12 +2,12 @@
 // Every list's line limit for the scope of a test. The limit is the whole
 // process's, so it is lifted again however the test ends.
 
-#include "platform/forms/TComboBox.h"
+#include "platform/forms/ComboBoxTestHooks.h"
 
 class ScopedLineLimit {
 public:
-    explicit ScopedLineLimit(int lines) { TComboBox::setLineLimit(lines); }
-    ~ScopedLineLimit() { TComboBox::setLineLimit(-1); }
+    explicit ScopedLineLimit(int lines) { forms::SetComboBoxLineLimit(lines); }
+    ~ScopedLineLimit() { forms::SetComboBoxLineLimit(-1); }
     ScopedLineLimit(const ScopedLineLimit&) = delete;
     ScopedLineLimit& operator=(const ScopedLineLimit&) = delete;
 };

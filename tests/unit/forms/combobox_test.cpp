@@ -245,7 +245,7 @@ TEST(ComboBoxLimit, AppliesToEveryList)
     EXPECT_THROW(first.find<TComboBox>("ComboBox1")->Items->Add("two"), EOutOfResources);
     second.find<TComboBox>("ComboBox1")->Items->Add("one");
     EXPECT_THROW(second.find<TComboBox>("ComboBox1")->Items->Add("two"), EOutOfResources);
-    TComboBox::setLineLimit(-1);
+    forms::SetComboBoxLineLimit(-1);
     EXPECT_EQ(first.find<TComboBox>("ComboBox1")->Items->Add("two"), 1);
 }
 

@@ -30,7 +30,7 @@ inline MutterMode Mode(int width, int height, double hz, bool current = false, s
 
 inline MonitorIdentity Identity(const std::string& connector)
 {
-    return {connector, "Vendor", "Product", "0x" + connector};
+    return {connector};
 }
 
 inline MutterMonitor Monitor(const std::string& connector, std::vector<MutterMode> modes)

@@ -142,6 +142,9 @@ TEST(MutterModeNamedBy, ARecordWithoutPlacesNamesTheFirstMatchOfTheDefaultMonito
         {"no such rate", size | DM_DISPLAYFREQUENCY, 1280, 720, 60, std::nullopt},
         {"no size flagged", DM_DISPLAYFREQUENCY, 800, 600, 60, std::nullopt},
         {"all zeros", 0, 0, 0, 0, std::nullopt},
+        {"rate 0 at the size in force: the mode in force", size | DM_DISPLAYFREQUENCY, 1024, 768, 0, ModeRef{0, 3}},
+        {"rate 1 at another size: its first mode", size | DM_DISPLAYFREQUENCY, 1280, 720, 1, ModeRef{0, 0}},
+        {"rate 0 and no size", size | DM_DISPLAYFREQUENCY, 0, 0, 0, std::nullopt},
     };
     const MutterState state = PanelAndMonitor();
     for (const Case& c : cases) {

@@ -47,8 +47,6 @@ TEST(MutterStateVariant, AReplyIsReadWhole)
     ASSERT_EQ(state->monitors.size(), 2u);
     const MutterMonitor& first = state->monitors[0];
     EXPECT_EQ(first.identity.connector, "LVDS1");
-    EXPECT_EQ(first.identity.vendor, "MetaProducts Inc.");
-    EXPECT_EQ(first.identity.serial, "0xC0FFEE-1");
     ASSERT_EQ(first.modes.size(), 3u);
     const MutterMode& odd = first.modes[1];
     EXPECT_EQ(odd.id, "1024x768@59.940");
@@ -59,7 +57,6 @@ TEST(MutterStateVariant, AReplyIsReadWhole)
     EXPECT_TRUE(odd.interlaced);
     EXPECT_FALSE(odd.current);
     EXPECT_TRUE(first.modes[2].current);
-    EXPECT_TRUE(first.modes[2].preferred);
     EXPECT_FALSE(state->monitors[1].modes[0].current) << "a property of another type is not taken";
 
     ASSERT_EQ(state->logicalMonitors.size(), 2u);

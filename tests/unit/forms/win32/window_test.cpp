@@ -5,6 +5,7 @@
 #include "ScopedLineLimit.h"
 #include "TestFormProperties.h"
 
+#include "platform/forms/ComboBoxTestHooks.h"
 #include "platform/forms/TApplication.h"
 #include "ui/Unit1.h"
 
@@ -218,7 +219,7 @@ TEST_F(ListLines, KeepTheirLinesAndSelectionWhenTheStyleChanges)
     list->Items->Add("y");
     list->SetItemIndex(1);
 
-    list->SetStyle(TComboBoxStyle::csDropDown);
+    forms::SetComboBoxStyle(*list, TComboBoxStyle::csDropDown);
 
     EXPECT_EQ(list->Style(), TComboBoxStyle::csDropDown);
     EXPECT_EQ(list->Items->Count(), 2);

@@ -1,0 +1,191 @@
+#include "platform/display/autostart/ModeStore.h"
+#include "platform/display/autostart/CompanionProgram.h"
+
+#include "platform/display/autostart/AutostartEntry.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <pwd.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+namespace display::autostart {
+
+namespace {
+
+bool isAbsolute(const char* path)
+{
+    return path != nullptr && path[0] == '/';
+}
+
+std::optional<std::string> homeFolder()
+{
+    if (const char* home = std::getenv("HOME"); isAbsolute(home))
+        return home;
+    long size = sysconf(_SC_GETPW_R_SIZE_MAX);
+    std::vector<char> buffer(size > 0 ? static_cast<std::size_t>(size) : 16384);
+    passwd entry{};
+    passwd* found = nullptr;
+    if (getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found != nullptr &&
+        isAbsolute(found->pw_dir))
+        return found->pw_dir;
+    return std::nullopt;
+}
+
+// Creates folder and the folders above it that are missing, as "mkdir -p"
+// does, with the mode that the base directory rules ask for new folders.
+bool makeFolders(const std::string& folder)
+{
+    for (std::size_t end = 1; end <= folder.size(); ++end) {
+        if (end != folder.size() && folder[end] != '/')
+            continue;
+        const std::string prefix = folder.substr(0, end);
+        if (mkdir(prefix.c_str(), 0700) == 0)
+            continue;
+        struct stat status {};
+        if (errno != EEXIST || stat(prefix.c_str(), &status) != 0 || !S_ISDIR(status.st_mode))
+            return false;
+    }
+    return true;
+}
+
+bool writeAll(int fd, const std::string& text)
+{
+    std::size_t written = 0;
+    while (written < text.size()) {
+        const ssize_t n = write(fd, text.data() + written, text.size() - written);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        written += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+// The temporary file's name does not end in ".desktop", so a session that
+// looks at the folder meanwhile never takes it for an entry; mkostemp puts six
+// letters or digits of its own after the prefix.
+constexpr std::string_view kTemporaryPrefix = ".change-resolution.desktop.";
+constexpr std::size_t kTemporaryLetters = 6;
+// A writer locks its temporary file right after creating it; one younger than
+// this is spared, as its writer may not have locked it yet.
+constexpr time_t kLeftoverAge = 2;
+
+bool isTemporaryName(std::string_view name)
+{
+    if (name.size() != kTemporaryPrefix.size() + kTemporaryLetters || !name.starts_with(kTemporaryPrefix))
+        return false;
+    for (const char c : name.substr(kTemporaryPrefix.size()))
+        if (std::isalnum(static_cast<unsigned char>(c)) == 0)
+            return false;
+    return true;
+}
+
+bool isLeftover(int fd)
+{
+    struct stat status {};
+    timespec now{};
+    if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) || status.st_uid != geteuid() ||
+        clock_gettime(CLOCK_REALTIME, &now) != 0 || now.tv_sec - status.st_mtim.tv_sec < kLeftoverAge)
+        return false;
+    // A live writer holds its file locked until it has renamed it.
+    return flock(fd, LOCK_EX | LOCK_NB) == 0;
+}
+
+// Removes the temporary files that writers which were killed before they could
+// rename them have left in folder.
+void removeLeftovers(const std::string& folder)
+{
+    DIR* dir = opendir(folder.c_str());
+    if (dir == nullptr)
+        return;
+    while (const dirent* item = readdir(dir)) {
+        if (!isTemporaryName(item->d_name))
+            continue;
+        const int fd = openat(dirfd(dir), item->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        if (isLeftover(fd))
+            unlinkat(dirfd(dir), item->d_name, 0);
+        close(fd);
+    }
+    closedir(dir);
+}
+
+// Replaces path with text through a temporary file in the same folder, so that
+// a reader sees either the old entry or the whole new one, never a part.
+bool replaceFile(const std::string& path, const std::string& text)
+{
+    const std::string folder = path.substr(0, path.rfind('/'));
+    std::string temporary = folder + "/" + std::string(kTemporaryPrefix) + std::string(kTemporaryLetters, 'X');
+    const int fd = mkostemp(temporary.data(), O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    // Held until the file has its final name, so that no other store takes it
+    // for a leftover meanwhile.
+    const bool written = flock(fd, LOCK_EX) == 0 && fchmod(fd, 0644) == 0 && writeAll(fd, text) && fsync(fd) == 0;
+    if (!written || rename(temporary.c_str(), path.c_str()) != 0) {
+        unlink(temporary.c_str());
+        close(fd);
+        return false;
+    }
+    close(fd);
+    // The rename is in place; making it durable is worth a try but its failure
+    // does not undo it.
+    if (const int folderFd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); folderFd >= 0) {
+        fsync(folderFd);
+        close(folderFd);
+    }
+    return true;
+}
+
+} // namespace
+
+std::string AutostartEntryPath()
+{
+    std::string configHome;
+    if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); isAbsolute(xdg))
+        configHome = xdg;
+    else if (const std::optional<std::string> home = homeFolder())
+        configHome = *home + "/.config";
+    else
+        return {};
+    while (configHome.size() > 1 && configHome.back() == '/')
+        configHome.pop_back();
+    if (configHome == "/")
+        configHome.clear();
+    return configHome + "/autostart/change-resolution.desktop";
+}
+
+bool StoreModeForLogin(const StoredMode& mode)
+{
+    const std::optional<std::string> program = CompanionProgram();
+    const std::optional<std::string> text = program ? AutostartEntryText(mode, *program) : std::nullopt;
+    const std::string path = AutostartEntryPath();
+    if (!text || path.empty())
+        return false;
+    const std::string folder = path.substr(0, path.rfind('/'));
+    if (!makeFolders(folder))
+        return false;
+    removeLeftovers(folder);
+    return replaceFile(path, *text);
+}
+
+bool ForgetModeForLogin()
+{
+    const std::string path = AutostartEntryPath();
+    return path.empty() || unlink(path.c_str()) == 0 || errno == ENOENT;
+}
+
+} // namespace display::autostart
