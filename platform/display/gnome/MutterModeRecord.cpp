@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
+#include <string_view>
 
 namespace display::gnome {
 
@@ -27,11 +29,19 @@ bool IsMode(const DEVMODEA& devMode, const MutterMode& mode)
            devMode.dmPelsHeight == static_cast<DWORD>(mode.height) && devMode.serviceMilliHz == MilliHz(mode.refreshHz);
 }
 
-// The record's display name, which need not end in a zero byte.
-std::string DeviceName(const DEVMODEA& devMode)
+// Whether the record's display name is connector's, as DescribeMode wrote
+// it: cut to what the record holds, the rest of it being found again in the
+// state at the record's places. The record's name need not end in a zero byte.
+bool NamesConnector(const DEVMODEA& devMode, const std::string& connector)
 {
     const char* name = devMode.dmDeviceName;
-    return std::string(name, strnlen(name, sizeof devMode.dmDeviceName));
+    const std::string_view recorded(name, strnlen(name, sizeof devMode.dmDeviceName));
+    return recorded == std::string_view(connector).substr(0, sizeof devMode.dmDeviceName - 1);
+}
+
+bool FitsField(double value, double largest)
+{
+    return value >= 0 && value <= largest;
 }
 
 } // namespace
@@ -74,6 +84,22 @@ DWORD Hertz(double refreshHz)
     return refreshHz > 0 ? static_cast<DWORD>(std::llround(refreshHz)) : 0;
 }
 
+bool RecordHolds(const MutterMode& mode)
+{
+    // The label reads each field as a signed 32-bit number, and the exact
+    // rate must fit its field in millihertz.
+    constexpr double kLargestSigned = std::numeric_limits<std::int32_t>::max();
+    constexpr double kLargestMilliHz = std::numeric_limits<DWORD>::max();
+    return mode.width > 0 && mode.height > 0 && FitsField(std::round(mode.refreshHz * 1000), kLargestMilliHz) &&
+           FitsField(std::round(mode.refreshHz), kLargestSigned);
+}
+
+void DropModesTheRecordCannotHold(MutterState& state)
+{
+    for (MutterMonitor& monitor : state.monitors)
+        std::erase_if(monitor.modes, [](const MutterMode& mode) { return !RecordHolds(mode); });
+}
+
 void DescribeMode(const MutterState& state, ModeRef ref, DEVMODEA& devMode)
 {
     const MutterMonitor& monitor = state.monitors[ref.monitor];
@@ -100,7 +126,7 @@ std::optional<ModeRef> ModeNamedBy(const DEVMODEA& devMode, const MutterState& s
         const std::size_t monitor = devMode.serviceOutputId - std::size_t{1};
         const std::size_t mode = devMode.serviceModeId - std::size_t{1};
         if (devMode.serviceOutputId == 0 || monitor >= state.monitors.size() ||
-            state.monitors[monitor].identity.connector != DeviceName(devMode) ||
+            !NamesConnector(devMode, state.monitors[monitor].identity.connector) ||
             mode >= state.monitors[monitor].modes.size())
             return std::nullopt;
         const MutterMode& named = state.monitors[monitor].modes[mode];
