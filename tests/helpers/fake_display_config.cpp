@@ -24,21 +24,20 @@ namespace {
 constexpr char kService[] = "org.gnome.Mutter.DisplayConfig";
 constexpr char kObject[] = "/org/gnome/Mutter/DisplayConfig";
 
-constexpr char kIntrospection[] =
-    "<node><interface name='org.gnome.Mutter.DisplayConfig'>"
-    "<method name='GetCurrentState'>"
-    "<arg name='serial' direction='out' type='u'/>"
-    "<arg name='monitors' direction='out' type='a((ssss)a(siiddada{sv})a{sv})'/>"
-    "<arg name='logical_monitors' direction='out' type='a(iiduba(ssss)a{sv})'/>"
-    "<arg name='properties' direction='out' type='a{sv}'/>"
-    "</method>"
-    "<method name='ApplyMonitorsConfig'>"
-    "<arg name='serial' direction='in' type='u'/>"
-    "<arg name='method' direction='in' type='u'/>"
-    "<arg name='logical_monitors' direction='in' type='a(iiduba(ssa{sv}))'/>"
-    "<arg name='properties' direction='in' type='a{sv}'/>"
-    "</method>"
-    "</interface></node>";
+constexpr char kIntrospection[] = "<node><interface name='org.gnome.Mutter.DisplayConfig'>"
+                                  "<method name='GetCurrentState'>"
+                                  "<arg name='serial' direction='out' type='u'/>"
+                                  "<arg name='monitors' direction='out' type='a((ssss)a(siiddada{sv})a{sv})'/>"
+                                  "<arg name='logical_monitors' direction='out' type='a(iiduba(ssss)a{sv})'/>"
+                                  "<arg name='properties' direction='out' type='a{sv}'/>"
+                                  "</method>"
+                                  "<method name='ApplyMonitorsConfig'>"
+                                  "<arg name='serial' direction='in' type='u'/>"
+                                  "<arg name='method' direction='in' type='u'/>"
+                                  "<arg name='logical_monitors' direction='in' type='a(iiduba(ssa{sv}))'/>"
+                                  "<arg name='properties' direction='in' type='a{sv}'/>"
+                                  "</method>"
+                                  "</interface></node>";
 
 struct Options {
     std::string get = "state";
@@ -77,10 +76,13 @@ void answerGet(GDBusMethodInvocation* invocation)
         // Never answered: the invocation is kept, so that the caller waits.
     } else if (options.get.rfind("late:", 0) == 0) {
         const auto delay = static_cast<guint>(std::strtoul(options.get.c_str() + 5, nullptr, 10));
-        g_timeout_add(delay, [](gpointer data) {
-            reply(static_cast<GDBusMethodInvocation*>(data), options.state);
-            return G_SOURCE_REMOVE;
-        }, invocation);
+        g_timeout_add(
+            delay,
+            [](gpointer data) {
+                reply(static_cast<GDBusMethodInvocation*>(data), options.state);
+                return G_SOURCE_REMOVE;
+            },
+            invocation);
     } else {
         reply(invocation, options.state);
     }

@@ -31,7 +31,7 @@ public:
     DisplayConfigClient& operator=(const DisplayConfigClient&) = delete;
 
     // GetCurrentState; empty when the service does not answer or answers with
-    // something else.
+    // something else (an error, another type: failure() is BadAnswer).
     std::optional<MutterState> currentState();
     // ApplyMonitorsConfig.
     ApplyOutcome apply(std::uint32_t serial, ApplyMethod method, const MonitorsConfig& config);

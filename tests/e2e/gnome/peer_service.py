@@ -132,12 +132,14 @@ class PeerService(unittest.TestCase):
 
     def test_rates_and_sizes_the_record_cannot_hold_are_not_listed(self):
         beyond = [mode(1920, 1080, 1e10), mode(1600, 900, 4294967356.0), mode(-1, 768, 60), mode(800, 600, 1e300),
-                  mode(INT32_MAX, 600, 60), mode(640, 480, float("nan"))]
-        service = self.serve(one_monitor(modes=beyond + [mode(1024, 768, 60, current=True)]))
+                  mode(640, 480, float("nan")), mode(0, 480, 60)]
+        widest = mode(INT32_MAX, 600, 60)
+        service = self.serve(one_monitor(modes=beyond + [widest, mode(1024, 768, 60, current=True)]))
         run = service.changeres("list")
-        self.assertEqual((run.returncode, run.stdout), (DONE, b"* 1024x768, 32 Bits, 60 Hz\n"), run.stderr)
+        self.assertEqual((run.returncode, run.stdout),
+                         (DONE, b"  2147483647x600, 32 Bits, 60 Hz\n* 1024x768, 32 Bits, 60 Hz\n"), run.stderr)
         listed = json.loads(service.changeres("list", "--json").stdout)
-        self.assertEqual([(m["width"], m["frequency"]) for m in listed], [(1024, 60)])
+        self.assertEqual([(m["width"], m["frequency"]) for m in listed], [(INT32_MAX, 60), (1024, 60)])
         for label in ("1410065408x1080, 32 Bits, 60 Hz", "1920x1080, 32 Bits, 1410065408 Hz", "-1x768, 32 Bits, 60 Hz",
                       "1600x900, 32 Bits, 60 Hz"):
             with self.subTest(label):
