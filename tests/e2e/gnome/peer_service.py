@@ -122,13 +122,15 @@ class PeerService(unittest.TestCase):
                 self.assertEqual(service.calls(), ["get"])
 
     def test_a_large_late_answer_does_not_hold_the_process_past_the_limit(self):
-        modes = [mode(1024, 768, 60, current=True)] + [mode(640 + n % 4000, 480, 60) for n in range(150000)]
-        service = self.serve(one_monitor(modes=modes), get="late:%d" % int(LIMIT * 1000 + 50))
+        # Sent before the limit, read well after it: the bus's worker takes
+        # seconds to read a state of this size.
+        modes = [mode(1024, 768, 60, current=True)] + [mode(640 + n % 4000, 480, 60) for n in range(400000)]
+        service = self.serve(one_monitor(modes=modes), get="late:%d" % int(LIMIT * 1000 - 500))
         start = time.monotonic()
         run = service.changeres("current")
         took = time.monotonic() - start
         self.assertEqual(run.returncode, NO_ANSWER, run.stderr)
-        self.assertLess(took, LIMIT + 1.0)
+        self.assertLess(took, LIMIT + 0.75)
 
     def test_rates_and_sizes_the_record_cannot_hold_are_not_listed(self):
         beyond = [mode(1920, 1080, 1e10), mode(1600, 900, 4294967356.0), mode(-1, 768, 60), mode(800, 600, 1e300),
