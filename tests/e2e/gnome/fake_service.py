@@ -97,4 +97,5 @@ class FakeService:
         for process in (self.service, self.bus):
             process.kill()
             process.wait()
+            process.stdout.close()
         shutil.rmtree(self.folder, True)
