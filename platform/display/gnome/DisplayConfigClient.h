@@ -37,8 +37,9 @@ public:
     ApplyOutcome apply(std::uint32_t serial, ApplyMethod method, const MonitorsConfig& config);
 
     // Why the last call got no answer from the service: TimedOut when none
-    // came in time, ServerGone when the service or the bus has gone; None when
-    // the service answered, whatever it answered.
+    // came in time, ServerGone when the service or the bus has gone, BadAnswer
+    // when GetCurrentState's answer is no state; else None, whatever else the
+    // service answered.
     ServiceFailure failure() const { return failure_; }
 
     struct Bus;
