@@ -35,7 +35,8 @@ std::optional<int> Command::needDisplay()
     case ServiceFailure::NoModeSetting:
         return problem(ChangeresNoModeSetting, "the display server offers no mode setting");
     case ServiceFailure::BadAnswer:
-        return problem(ChangeresFailed, "the display server's answer could not be read; nothing was changed");
+        return problem(ChangeresFailed,
+                       "the display server answered with a state that cannot be read or acted on; nothing was changed");
     case ServiceFailure::TimedOut:
         return problem(ChangeresNoAnswer, "the display server did not answer within " +
                                               std::to_string(display::kServerAnswerLimit.count()) + " s");
