@@ -24,20 +24,20 @@ namespace {
 constexpr char kService[] = "org.gnome.Mutter.DisplayConfig";
 constexpr char kObject[] = "/org/gnome/Mutter/DisplayConfig";
 
-constexpr char kIntrospection[] = "<node><interface name='org.gnome.Mutter.DisplayConfig'>"
-                                  "<method name='GetCurrentState'>"
-                                  "<arg name='serial' direction='out' type='u'/>"
-                                  "<arg name='monitors' direction='out' type='a((ssss)a(siiddada{sv})a{sv})'/>"
-                                  "<arg name='logical_monitors' direction='out' type='a(iiduba(ssss)a{sv})'/>"
-                                  "<arg name='properties' direction='out' type='a{sv}'/>"
-                                  "</method>"
-                                  "<method name='ApplyMonitorsConfig'>"
-                                  "<arg name='serial' direction='in' type='u'/>"
-                                  "<arg name='method' direction='in' type='u'/>"
-                                  "<arg name='logical_monitors' direction='in' type='a(iiduba(ssa{sv}))'/>"
-                                  "<arg name='properties' direction='in' type='a{sv}'/>"
-                                  "</method>"
-                                  "</interface></node>";
+constexpr char kInterfaceXml[] = "<node><interface name='org.gnome.Mutter.DisplayConfig'>"
+                                 "<method name='GetCurrentState'>"
+                                 "<arg name='serial' direction='out' type='u'/>"
+                                 "<arg name='monitors' direction='out' type='a((ssss)a(siiddada{sv})a{sv})'/>"
+                                 "<arg name='logical_monitors' direction='out' type='a(iiduba(ssss)a{sv})'/>"
+                                 "<arg name='properties' direction='out' type='a{sv}'/>"
+                                 "</method>"
+                                 "<method name='ApplyMonitorsConfig'>"
+                                 "<arg name='serial' direction='in' type='u'/>"
+                                 "<arg name='method' direction='in' type='u'/>"
+                                 "<arg name='logical_monitors' direction='in' type='a(iiduba(ssa{sv}))'/>"
+                                 "<arg name='properties' direction='in' type='a{sv}'/>"
+                                 "</method>"
+                                 "</interface></node>";
 
 struct Options {
     std::string get = "state";
@@ -163,7 +163,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "fake_display_config: %s\n", error->message);
         return 2;
     }
-    GDBusNodeInfo* node = g_dbus_node_info_new_for_xml(kIntrospection, nullptr);
+    GDBusNodeInfo* node = g_dbus_node_info_new_for_xml(kInterfaceXml, nullptr);
     const GDBusInterfaceVTable vtable{methodCall, nullptr, nullptr, {}};
     g_dbus_connection_register_object(bus, kObject, node->interfaces[0], &vtable, nullptr, nullptr, nullptr);
     g_bus_own_name_on_connection(
