@@ -34,6 +34,9 @@ std::optional<int> Command::needDisplay()
     case ServiceFailure::ServerGone: return problem(ChangeresNoDisplay, "the display server went away");
     case ServiceFailure::NoModeSetting:
         return problem(ChangeresNoModeSetting, "the display server offers no mode setting");
+    case ServiceFailure::BadAnswer:
+        return problem(ChangeresFailed,
+                       "the display server answered with a state that cannot be read or acted on; nothing was changed");
     case ServiceFailure::TimedOut:
         return problem(ChangeresNoAnswer, "the display server did not answer within " +
                                               std::to_string(display::kServerAnswerLimit.count()) + " s");

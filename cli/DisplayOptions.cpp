@@ -49,6 +49,10 @@ std::optional<int> NeedNamedDisplay(Command& command, const DisplayOptions& opti
     if (!options.display)
         return std::nullopt;
     const std::vector<display::DisplayDevice> displays = display::ListDisplays();
+    if (displays.empty()) {
+        if (const std::optional<int> status = command.needDisplay())
+            return status;
+    }
     if (std::any_of(displays.begin(), displays.end(),
                     [&options](const display::DisplayDevice& device) { return device.name == *options.display; }))
         return std::nullopt;

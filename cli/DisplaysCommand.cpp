@@ -20,12 +20,16 @@ struct ListedDisplay {
 
 void printPlain(std::ostream& out, const std::vector<ListedDisplay>& displays)
 {
+    // The display server names the displays: a name is shown escaped, as
+    // messages show labels, so that it cannot act on the terminal.
+    std::vector<std::string> names;
     std::size_t nameWidth = 0;
     for (const ListedDisplay& listed : displays)
-        nameWidth = std::max(nameWidth, listed.device.name.size());
-    for (const ListedDisplay& listed : displays) {
+        nameWidth = std::max(nameWidth, names.emplace_back(escaped(listed.device.name)).size());
+    for (std::size_t i = 0; i < displays.size(); ++i) {
+        const ListedDisplay& listed = displays[i];
         const display::DisplayDevice& device = listed.device;
-        out << (device.isDefault ? "* " : "  ") << device.name << std::string(nameWidth - device.name.size(), ' ')
+        out << (device.isDefault ? "* " : "  ") << names[i] << std::string(nameWidth - names[i].size(), ' ')
             << (device.connected ? "  connected   " : "  disconnected") << "  "
             << (listed.modeInForce ? FormatModeLabel(*listed.modeInForce) : AnsiString("off")) << '\n';
     }
@@ -57,8 +61,14 @@ int Displays(Command& command, const std::vector<std::string>& arguments)
     if (const std::optional<int> status = command.needDisplay())
         return *status;
 
+    std::vector<display::DisplayDevice> devices = display::ListDisplays();
+    // No display at all may be the answer; one that could not be read is not.
+    if (devices.empty()) {
+        if (const std::optional<int> status = command.needDisplay())
+            return *status;
+    }
     std::vector<ListedDisplay> displays;
-    for (display::DisplayDevice& device : display::ListDisplays()) {
+    for (display::DisplayDevice& device : devices) {
         DEVMODEA record{};
         const bool on = EnumDisplaySettingsA(device.name.c_str(), ENUM_CURRENT_SETTINGS, &record) != 0;
         displays.push_back({std::move(device), on ? std::optional<DEVMODEA>(record) : std::nullopt});

@@ -32,6 +32,11 @@ int List(Command& command, const std::vector<std::string>& arguments)
 
     DEVMODEA record{};
     const bool haveCurrent = EnumDisplaySettingsA(options.deviceName(), ENUM_CURRENT_SETTINGS, &record) != 0;
+    // A display may show no mode; a server that did not answer is waited for once.
+    if (!haveCurrent) {
+        if (const std::optional<int> status = command.needDisplay())
+            return *status;
+    }
     const ModeInForce current(record);
 
     std::vector<DEVMODEA> modes;

@@ -19,7 +19,12 @@ void appendEscaped(std::string& shown, unsigned char byte)
 
 std::string quoted(std::string_view text)
 {
-    std::string shown = "\"";
+    return "\"" + escaped(text) + "\"";
+}
+
+std::string escaped(std::string_view text)
+{
+    std::string shown;
     for (std::size_t i = 0; i < text.size();) {
         const auto byte = static_cast<unsigned char>(text[i]);
         if (byte == '"' || byte == '\\') {
@@ -39,7 +44,7 @@ std::string quoted(std::string_view text)
             ++i;
         }
     }
-    return shown + "\"";
+    return shown;
 }
 
 std::string codeName(LONG code)

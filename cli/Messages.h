@@ -13,6 +13,9 @@ namespace changeres {
 // above that is not part of well-formed UTF-8. Well-formed UTF-8 text other
 // than those stays as it is.
 std::string quoted(std::string_view text);
+// The same, without the quotes: for text that stands in a column of its own,
+// such as a display's name.
+std::string escaped(std::string_view text);
 
 // The name of a DISP_CHANGE_ code, or "code N" for one without a name.
 std::string codeName(LONG code);

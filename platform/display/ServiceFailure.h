@@ -13,6 +13,7 @@ enum class ServiceFailure {
     NoModeSetting, // the server answers but offers no way of setting modes
     ServerGone,    // the connection to the server broke
     TimedOut,      // the server did not answer within kServerAnswerLimit
+    BadAnswer,     // the server answered with something that cannot be read or acted on
 };
 
 // How long the service waits for any one answer of the display server. Long

@@ -70,6 +70,35 @@ TEST_F(ChangeresDisplays, DisplaysShowsADisplayWithNoModeInForceAsOff)
                        "  UNPLUGGED  disconnected  off\n");
 }
 
+TEST_F(ChangeresDisplays, DisplaysShowsEachNameEscapedInItsColumn)
+{
+    struct Case {
+        const char* what;
+        std::string name;
+        std::string shown;
+    };
+    // clang-format off
+    const Case cases[] = {
+        {"a title escape",  "\x1b]0;owned\x07" "DP-1", "\\x1B]0;owned\\x07DP-1"},
+        {"a newline",       "DP-1\nHDMI-2",          "DP-1\\x0AHDMI-2"},
+        {"a C1 control",    "\xc2\x9b" "31mDP-1",   "\\xC2\\x9B31mDP-1"},
+        {"not UTF-8",       "DP-\xff",               "DP-\\xFF"},
+        {"a backslash",     "DP\\1",                "DP\\\\1"},
+        {"UTF-8 text",      "\xc3\xa9" "cran",        "\xc3\xa9" "cran"},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        memory_.setDisplays(std::vector<DisplayDevice>{{.name = c.name, .connected = true, .isDefault = true},
+                                                       {.name = "SIDE-2", .connected = false, .isDefault = false}});
+        const std::size_t width = std::max(c.shown.size(), std::string("SIDE-2").size());
+        const Result run = Changeres({"displays"});
+        EXPECT_EQ(run.status, ChangeresDone);
+        EXPECT_EQ(run.out, "* " + c.shown + std::string(width - c.shown.size(), ' ') + "  connected     " + kLabel1024 +
+                               "\n  SIDE-2" + std::string(width - 6, ' ') + "  disconnected  " + kLabel1024 + "\n");
+    }
+}
+
 TEST_F(ChangeresDisplays, DisplaysAsJson)
 {
     memory_.setDisplays(std::vector<DisplayDevice>{{.name = "MAIN", .connected = true, .isDefault = true},

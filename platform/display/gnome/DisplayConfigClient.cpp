@@ -123,9 +123,11 @@ struct DisplayConfigClient::Bus {
         : connection(c)
     {
     }
+    // The close is not waited for: the bus's worker thread may still be
+    // reading a late answer, however large, that no one waits for any more.
     ~Bus()
     {
-        g_dbus_connection_close_sync(connection, nullptr, nullptr);
+        g_dbus_connection_close(connection, nullptr, nullptr, nullptr);
         g_object_unref(connection);
     }
     Bus(const Bus&) = delete;
@@ -182,7 +184,10 @@ std::optional<MutterState> DisplayConfigClient::currentState()
     const Reply reply =
         bus_->call("GetCurrentState", nullptr, G_VARIANT_TYPE(kCurrentStateType), ReplyTimeoutMs(), error);
     failure_ = failureOf(error.get());
-    return reply ? ReadMutterState(reply.get()) : std::nullopt;
+    std::optional<MutterState> state = reply ? ReadMutterState(reply.get()) : std::nullopt;
+    if (!state && failure_ == ServiceFailure::None)
+        failure_ = ServiceFailure::BadAnswer;
+    return state;
 }
 
 ApplyOutcome DisplayConfigClient::apply(std::uint32_t serial, ApplyMethod method, const MonitorsConfig& config)

@@ -39,7 +39,7 @@ public:
     DisplayConfigClient& operator=(const DisplayConfigClient&) = delete;
 
     // GetCurrentState; empty when the service does not answer or answers with
-    // something else.
+    // something else (an error, another type: failure() is BadAnswer).
     std::optional<MutterState> currentState();
     // ApplyMonitorsConfig.
     ApplyOutcome apply(std::uint32_t serial, ApplyMethod method, const MonitorsConfig& config);
@@ -49,8 +49,9 @@ public:
     bool shellOnBus();
 
     // Why the last call got no answer from the service: TimedOut when none
-    // came in time, ServerGone when the service or the bus has gone; None when
-    // the service answered, whatever it answered.
+    // came in time, ServerGone when the service or the bus has gone, BadAnswer
+    // when GetCurrentState's answer is no state; else None, whatever else the
+    // service answered.
     ServiceFailure failure() const { return failure_; }
 
     struct Bus;

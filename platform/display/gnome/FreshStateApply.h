@@ -1,7 +1,8 @@
 #pragma once
-// A change is worked out from the state read right before it is applied; the
-// service refuses a configuration built on a state that has since changed (a
-// stale serial), and then the state is read once more before the change fails.
+// A change is worked out from a state of the service: the one a listing has
+// just read, or one read right before it is applied. The service refuses a
+// configuration built on a state that has since changed (a stale serial), and
+// then the state is read once more before the change fails.
 
 #include "platform/display/DisplaySettings.h"
 #include "platform/display/gnome/MutterState.h"
@@ -19,7 +20,8 @@ enum class ApplyOutcome {
 };
 
 // Reads the state and applies on it, again on a stale serial; one of the
-// DISP_CHANGE_ codes. read is empty when the state cannot be read.
+// DISP_CHANGE_ codes. read is empty when the state cannot be read; it may
+// hand back a state it kept the first time.
 LONG ApplyOnFreshState(const std::function<std::optional<MutterState>()>& read,
                        const std::function<ApplyOutcome(const MutterState&)>& apply);
 

@@ -15,6 +15,16 @@ struct MutterDisplay::Session {
     // What the last listing read; empty when the next query must read again.
     std::optional<MutterState> state;
     std::chrono::seconds revertsIn{};
+    // The last call found the state it read unfit for a change.
+    bool stateUnusable = false;
+
+    // Reads the state into state, without the modes a record cannot tell.
+    void read()
+    {
+        state = client->currentState();
+        if (state)
+            DropModesTheRecordCannotHold(*state);
+    }
 };
 
 std::unique_ptr<MutterDisplay> MutterDisplay::connect(AfterStoredChange afterStoredChange, ServiceFailure* why)
@@ -40,8 +50,9 @@ MutterDisplay::~MutterDisplay() = default;
 BOOL MutterDisplay::enumerate(const char* deviceName, DWORD modeNum, DEVMODEA& devMode)
 {
     Session& session = *session_;
+    session.stateUnusable = false;
     if (modeNum == 0 || modeNum == ENUM_CURRENT_SETTINGS || !session.state)
-        session.state = session.client->currentState();
+        session.read();
     if (!session.state)
         return 0;
     const MutterState& state = *session.state;
@@ -61,22 +72,53 @@ BOOL MutterDisplay::enumerate(const char* deviceName, DWORD modeNum, DEVMODEA& d
     return 1;
 }
 
+std::vector<DisplayDevice> MutterDisplay::displays()
+{
+    Session& session = *session_;
+    session.stateUnusable = false;
+    session.read();
+    if (!session.state)
+        return {};
+    const std::optional<std::size_t> monitor = DefaultMonitor(*session.state);
+    if (!monitor)
+        return {};
+    // The connector whole, which a record holds only in part.
+    return {DisplayDevice{
+        .name = session.state->monitors[*monitor].identity.connector, .connected = true, .isDefault = true}};
+}
+
 LONG MutterDisplay::change(const DEVMODEA& devMode, DWORD flags)
 {
     Session& session = *session_;
+    session.stateUnusable = false;
     const ApplyMethod method = (flags & CDS_TEST) != 0             ? ApplyMethod::Verify
                                : (flags & CDS_UPDATEREGISTRY) != 0 ? ApplyMethod::Persistent
                                                                    : ApplyMethod::Temporary;
-    const LONG result = ApplyOnFreshState([&session] { return session.client->currentState(); },
-                                          [&](const MutterState& state) {
-                                              const std::optional<ModeRef> mode = ModeNamedBy(devMode, state);
-                                              if (!mode)
-                                                  return ApplyOutcome::Refused;
-                                              const std::optional<MonitorsConfig> config = PlanModeSet(state, *mode);
-                                              if (!config)
-                                                  return ApplyOutcome::Failed;
-                                              return session.client->apply(state.serial, method, *config);
-                                          });
+    // The state the listing read comes first: a change follows the walk that
+    // found its record, and the service tells by the serial whether that state
+    // is still its own. A kept state that cannot carry the change may be out of
+    // date, so it is read afresh then too.
+    bool kept = false;
+    const auto read = [&session, &kept, keptUsed = false]() mutable {
+        kept = session.state.has_value() && !keptUsed;
+        keptUsed = true;
+        if (!kept)
+            session.read();
+        return session.state;
+    };
+    const LONG result = ApplyOnFreshState(read, [&](const MutterState& state) {
+        const std::optional<ModeRef> mode = ModeNamedBy(devMode, state);
+        PlanFailure why = PlanFailure::NotShown;
+        const std::optional<MonitorsConfig> config = mode ? PlanModeSet(state, *mode, &why) : std::nullopt;
+        if (config)
+            return session.client->apply(state.serial, method, *config);
+        if (kept)
+            return ApplyOutcome::Stale;
+        if (!mode || why == PlanFailure::PlacesDoNotFit)
+            return ApplyOutcome::Refused;
+        session.stateUnusable = true;
+        return ApplyOutcome::Failed;
+    });
     if (method != ApplyMethod::Verify) {
         session.state.reset();
         session.revertsIn = std::chrono::seconds::zero();
@@ -95,7 +137,7 @@ std::chrono::seconds MutterDisplay::revertsUnlessKeptWithin() const
 
 ServiceFailure MutterDisplay::failure() const
 {
-    return session_->client->failure();
+    return session_->stateUnusable ? ServiceFailure::BadAnswer : session_->client->failure();
 }
 
 } // namespace display::gnome

@@ -10,9 +10,10 @@ namespace display::gnome {
 // The display modes of a GNOME desktop, Wayland or X11, read and set through
 // the desktop's own display configuration service on the session bus, which
 // also stores a committed mode for the next login itself. The default display
-// is the monitor of the primary logical monitor. A listing reads the state once,
-// at mode 0 or at the mode in force, where every caller starts; a change reads
-// it again right before it applies.
+// is the monitor of the primary logical monitor, the one display it lists. A
+// listing reads the state once, at mode 0 or at the mode in force, where every
+// caller starts; a change is built on that state and reads it again only when
+// the service finds it stale.
 class MutterDisplay final : public DisplayBackend {
 public:
     // Runs after GNOME has set and stored a mode (CDS_UPDATEREGISTRY).
@@ -27,7 +28,9 @@ public:
     const char* name() const override { return "GNOME"; }
     BOOL enumerate(const char* deviceName, DWORD modeNum, DEVMODEA& devMode) override;
     LONG change(const DEVMODEA& devMode, DWORD flags) override;
-    // Why the last call that reached for the service got no answer.
+    std::vector<DisplayDevice> displays() override;
+    // Why the last call that reached for the service got no answer, or
+    // BadAnswer when it found the state unreadable or unfit for a change.
     ServiceFailure failure() const override;
     // Under GNOME Shell, which asks whether to keep a stored change.
     std::chrono::seconds revertsUnlessKeptWithin() const override;

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <string_view>
 
 namespace display::gnome {
 
@@ -31,6 +33,19 @@ OutputModes outputModes(const MutterMonitor& monitor)
     for (std::size_t i = 0; i < monitor.modes.size(); ++i)
         modes.modes.push_back(recordMode(monitor.modes[i], i));
     return modes;
+}
+
+// Whether the record's display name is connector's, as DescribeMode wrote
+// it: cut to what the record holds, the rest of it being found again in the
+// state at the record's places.
+bool namesConnector(const DEVMODEA& devMode, const std::string& connector)
+{
+    return DeviceName(devMode) == std::string_view(connector).substr(0, sizeof devMode.dmDeviceName - 1);
+}
+
+bool fitsField(double value, double largest)
+{
+    return value >= 0 && value <= largest;
 }
 
 } // namespace
@@ -73,6 +88,22 @@ DWORD Hertz(double refreshHz)
     return refreshHz > 0 ? static_cast<DWORD>(std::llround(refreshHz)) : 0;
 }
 
+bool RecordHolds(const MutterMode& mode)
+{
+    // The label reads each field as a signed 32-bit number, and the exact
+    // rate must fit its field in millihertz.
+    constexpr double kLargestSigned = std::numeric_limits<std::int32_t>::max();
+    constexpr double kLargestMilliHz = std::numeric_limits<DWORD>::max();
+    return mode.width > 0 && mode.height > 0 && fitsField(std::round(mode.refreshHz * 1000), kLargestMilliHz) &&
+           fitsField(std::round(mode.refreshHz), kLargestSigned);
+}
+
+void DropModesTheRecordCannotHold(MutterState& state)
+{
+    for (MutterMonitor& monitor : state.monitors)
+        std::erase_if(monitor.modes, [](const MutterMode& mode) { return !RecordHolds(mode); });
+}
+
 void DescribeMode(const MutterState& state, ModeRef ref, DEVMODEA& devMode)
 {
     const MutterMonitor& monitor = state.monitors[ref.monitor];
@@ -87,7 +118,7 @@ std::optional<ModeRef> ModeNamedBy(const DEVMODEA& devMode, const MutterState& s
         // The record's own places: its monitor must still be the one it names.
         const std::size_t place = devMode.serviceOutputId - std::size_t{1};
         if (devMode.serviceOutputId == 0 || place >= state.monitors.size() ||
-            state.monitors[place].identity.connector != DeviceName(devMode))
+            !namesConnector(devMode, state.monitors[place].identity.connector))
             return std::nullopt;
         monitor = place;
     } else {

@@ -32,8 +32,16 @@ std::optional<std::size_t> ModeInForce(const MutterMonitor& monitor);
 DWORD MilliHz(double refreshHz);
 DWORD Hertz(double refreshHz);
 
+// Whether a record can tell the mode as the service does: a width and a height
+// above 0, and a rate of 0 or more that fits the record's fields in whole hertz
+// and in millihertz. A mode that does not would be listed with wrapped
+// numbers, so it is not listed at all.
+bool RecordHolds(const MutterMode& mode);
+void DropModesTheRecordCannotHold(MutterState& state);
+
 // Fills the record with what a query tells of the mode. The service's mode id
-// is a string, too long for the record; the record keeps the places of the
+// is a string, too long for the record, and so may be the connector, which the
+// record keeps cut to its 31 bytes; the record keeps the places of the
 // monitor and the mode in the state's lists, each plus one so that 0 stays
 // "unknown", and the exact rate, which ModeNamedBy checks against the mode
 // found there.

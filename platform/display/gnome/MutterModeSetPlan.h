@@ -15,8 +15,12 @@ namespace display::gnome {
 // keeps its scale if the new mode supports it, else takes the new mode's
 // preferred scale. Logical monitors must touch and must not overlap, so those
 // that lie wholly to the right of or below the changed one move by as much as
-// it grows or shrinks. Empty when the monitor is not lit, or a lit monitor
-// shows no mode.
-std::optional<MonitorsConfig> PlanModeSet(const MutterState& state, ModeRef mode);
+// it grows or shrinks.
+enum class PlanFailure {
+    NotShown,       // the monitor is not lit, or a lit monitor shows no mode
+    PlacesDoNotFit, // a logical monitor would be placed beyond the service's 32 bits
+};
+// Empty on a failure, which why then tells.
+std::optional<MonitorsConfig> PlanModeSet(const MutterState& state, ModeRef mode, PlanFailure* why = nullptr);
 
 } // namespace display::gnome

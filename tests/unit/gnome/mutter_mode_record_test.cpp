@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <limits>
 
 using namespace gnome_states;
 
@@ -83,6 +84,59 @@ TEST(MutterModeRecord, AConnectorTooLongForTheNameIsCutAndEndsInZero)
     state.monitors[0].identity.connector = std::string(40, 'x');
     const DEVMODEA record = Described(state, {0, 0});
     EXPECT_EQ(std::strlen(record.dmDeviceName), sizeof record.dmDeviceName - 1);
+}
+
+TEST(MutterModeNamedBy, ARecordOfALongConnectorNamesItsModeOnThatMonitorAlone)
+{
+    MutterState state = PanelAndMonitor();
+    const std::string shared(40, 'x');
+    state.monitors[0].identity.connector = shared + "-1";
+    state.monitors[1].identity.connector = shared + "-2";
+    state.logicalMonitors = {Logical(0, 0, shared + "-1", true), Logical(1024, 0, shared + "-2")};
+    const DEVMODEA record = Described(state, {1, 1});
+    EXPECT_EQ(ModeNamedBy(record, state), (ModeRef{1, 1}));
+    DEVMODEA elsewhere = record;
+    std::memcpy(elsewhere.dmDeviceName, "y", 2);
+    EXPECT_EQ(ModeNamedBy(elsewhere, state), std::nullopt) << "a name that is not the connector's start";
+}
+
+TEST(MutterModeRecord, ModesWhoseNumbersTheRecordCannotHoldAreDropped)
+{
+    constexpr double kNan = std::numeric_limits<double>::quiet_NaN();
+    constexpr double kInfinity = std::numeric_limits<double>::infinity();
+    struct Case {
+        const char* what;
+        int width;
+        int height;
+        double hz;
+        bool held;
+    };
+    // clang-format off
+    const Case cases[] = {
+        {"an ordinary mode",                 1024, 768, 60.0,          true},
+        {"the widest and tallest",           std::numeric_limits<std::int32_t>::max(),
+                                             std::numeric_limits<std::int32_t>::max(), 60.0, true},
+        {"a rate of 0",                      1024, 768, 0.0,           true},
+        {"the fastest rate in millihertz",   1024, 768, 4294967.295,   true},
+        {"a rate past the millihertz field", 1024, 768, 4294967.296,   false},
+        {"10^10 Hz",                         1024, 768, 1e10,          false},
+        {"2^32 + 60 Hz",                     1024, 768, 4294967356.0,  false},
+        {"a negative rate",                  1024, 768, -60.0,         false},
+        {"no rate at all",                   1024, 768, kNan,          false},
+        {"an endless rate",                  1024, 768, kInfinity,     false},
+        {"a width of -1",                    -1,   768, 60.0,          false},
+        {"a height of 0",                    1024, 0,   60.0,          false},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        MutterState state = PanelAndMonitor();
+        state.monitors[1].modes.push_back(Mode(c.width, c.height, c.hz));
+        EXPECT_EQ(RecordHolds(state.monitors[1].modes.back()), c.held);
+        DropModesTheRecordCannotHold(state);
+        EXPECT_EQ(state.monitors[1].modes.size(), c.held ? 3u : 2u);
+        EXPECT_EQ(state.monitors[0].modes.size(), 4u);
+    }
 }
 
 TEST(MutterModeNamedBy, TheRecordsOwnPlacesNameTheExactMode)

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 using namespace gnome_states;
 
 namespace {
@@ -165,6 +167,61 @@ TEST(MutterModeSetPlan, NoPlanWhereTheStateCannotBeKept)
         MutterState state = PanelAndMonitor();
         c.arrange(state);
         EXPECT_EQ(PlanModeSet(state, kPanel800x600), std::nullopt);
+    }
+}
+
+TEST(MutterModeSetPlan, PlacesBeyondTheServicesThirtyTwoBitsAreRefusedNeverWrapped)
+{
+    constexpr std::int32_t kLargest = std::numeric_limits<std::int32_t>::max();
+    struct Case {
+        const char* what;
+        void (*arrange)(MutterState&);
+        ModeRef set;
+        std::optional<PlanFailure> failure;   // empty: a plan
+        std::optional<std::int32_t> monitorX; // where the other monitor is placed
+    };
+    // clang-format off
+    const Case cases[] = {
+        {"moved right past the largest x",
+         [](MutterState& s) { s.logicalMonitors[1].x = kLargest - 100; }, kPanel1280x720,
+         PlanFailure::PlacesDoNotFit, {}},
+        {"moved down past the largest y",
+         [](MutterState& s) {
+             s.monitors[0].modes[0].height = 1024;
+             s.logicalMonitors[1] = Logical(0, kLargest - 100, "HDMI-1");
+         },
+         kPanel1280x720, PlanFailure::PlacesDoNotFit, {}},
+        {"a panel as wide as the type allows, the monitor left of it",
+         [](MutterState& s) {
+             s.monitors[0].modes[3].width = kLargest - 10;
+             s.logicalMonitors[0].x = 20;
+             s.logicalMonitors[1].x = 0;
+         },
+         kPanel800x600, {}, 0},
+        {"a scale so small that the panel is larger than any place",
+         [](MutterState& s) {
+             s.layoutMode = LayoutMode::Logical;
+             s.logicalMonitors[0].scale = 1e-300;
+             s.monitors[0].modes[1].supportedScales = {1e-300};
+         },
+         kPanel800x600, PlanFailure::PlacesDoNotFit, {}},
+        {"moved right to the largest x exactly",
+         [](MutterState& s) { s.logicalMonitors[1].x = kLargest - 256; }, kPanel1280x720, {}, kLargest},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        MutterState state = PanelAndMonitor();
+        c.arrange(state);
+        PlanFailure why = PlanFailure::NotShown;
+        const std::optional<MonitorsConfig> config = PlanModeSet(state, c.set, &why);
+        if (c.failure) {
+            EXPECT_EQ(config, std::nullopt);
+            EXPECT_EQ(why, *c.failure);
+        } else {
+            ASSERT_TRUE(config);
+            EXPECT_EQ(config->logicalMonitors.at(1).x, *c.monitorX);
+        }
     }
 }
 
