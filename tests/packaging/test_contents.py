@@ -35,6 +35,7 @@ class TheInstalledFiles(unittest.TestCase):
         expected = [
             "bin/change-resolution",
             "bin/changeres",
+            *(f"{package.module_folder()}/{module}" for module in package.MODULES),
             f"share/applications/{APP_ID}.desktop",
             f"share/metainfo/{APP_ID}.metainfo.xml",
             f"share/icons/hicolor/scalable/apps/{APP_ID}.svg",
