@@ -3,17 +3,27 @@
 #include "platform/display/BackendChoice.h"
 #include "platform/display/PlatformDisplayBackends.h"
 
+#include <future>
 #include <memory>
+#include <system_error>
 
 namespace display {
 
 namespace {
 
 DisplayBackend* installed = nullptr;
+std::future<std::unique_ptr<DisplayBackend>> choosing;
+bool chosen = false;
+
+std::unique_ptr<DisplayBackend> choose()
+{
+    return ChooseDisplayBackend(PlatformDisplayBackends());
+}
 
 DisplayBackend& processDefault()
 {
-    static const std::unique_ptr<DisplayBackend> backend = ChooseDisplayBackend(PlatformDisplayBackends());
+    static const std::unique_ptr<DisplayBackend> backend = choosing.valid() ? choosing.get() : choose();
+    chosen = true;
     return *backend;
 }
 
@@ -27,6 +37,17 @@ std::vector<DisplayDevice> ListDisplays()
 DisplayBackend& CurrentDisplayBackend()
 {
     return installed != nullptr ? *installed : processDefault();
+}
+
+void BeginChoosingDisplayBackend()
+{
+    if (chosen || choosing.valid())
+        return;
+    try {
+        choosing = std::async(std::launch::async, choose);
+    } catch (const std::system_error&) {
+        // Without a thread, the choice is made at first use.
+    }
 }
 
 ServiceFailure LastServiceFailure()
