@@ -7,9 +7,13 @@
 //
 //     MAPPED_MS PAINTED_MS PEAK_RSS_KIB EXIT_CODE
 //
-//     bench-first-paint [--cpu N] PROGRAM [ARGUMENTS...]
+//     bench-first-paint [--cpu N] [--wayland] PROGRAM [ARGUMENTS...]
 //
-// With --cpu the program runs on that CPU alone. Exits 1, printing why, when
+// With --cpu the program runs on that CPU alone. With --wayland the program
+// is a client of a Wayland compositor nested in a window on this X server,
+// and has no X window of its own: its window is shown, and drawn, when the
+// compositor first draws after the start, which is then both times; it is
+// asked to close with SIGTERM, which is what its exit code then tells. Exits 1, printing why, when
 // the program maps no window or paints none within ten seconds.
 
 #include <xcb/damage.h>
@@ -96,6 +100,7 @@ struct Watch {
     std::unordered_map<xcb_window_t, Rectangle> areas;
     xcb_window_t window = XCB_WINDOW_NONE; // the first top-level window mapped
     std::optional<Clock::time_point> mapped, painted;
+    bool wayland = false;
 
     // Reads the events that are there; false when the connection broke.
     bool read()
@@ -103,7 +108,10 @@ struct Watch {
         while (xcb_generic_event_t* event = xcb_poll_for_event(connection)) {
             const Clock::time_point now = Clock::now();
             const uint8_t type = event->response_type & 0x7f;
-            if (type == XCB_CREATE_NOTIFY) {
+            if (wayland) {
+                if (type == damageEvent + XCB_DAMAGE_NOTIFY && !painted)
+                    mapped = painted = now;
+            } else if (type == XCB_CREATE_NOTIFY) {
                 const auto* create = reinterpret_cast<xcb_create_notify_event_t*>(event);
                 areas[create->window] = {create->x, create->y, create->width, create->height};
             } else if (type == XCB_CONFIGURE_NOTIFY) {
@@ -171,18 +179,38 @@ int finish(pid_t pid, rusage& usage)
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
+// Drops what the screen is still drawing, such as a compositor's last frame
+// after the program before ended, until it has been still for a while.
+void settle(xcb_connection_t* connection)
+{
+    constexpr auto kStill = std::chrono::milliseconds(100);
+    const Clock::time_point deadline = Clock::now() + std::chrono::seconds(2);
+    pollfd socket{xcb_get_file_descriptor(connection), POLLIN, 0};
+    while (Clock::now() < deadline) {
+        if (poll(&socket, 1, static_cast<int>(kStill.count())) <= 0)
+            return;
+        while (xcb_generic_event_t* event = xcb_poll_for_event(connection))
+            std::free(event);
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     std::optional<int> cpu;
+    bool wayland = false;
     int first = 1;
-    if (argc > 2 && std::strcmp(argv[1], "--cpu") == 0) {
-        cpu = std::atoi(argv[2]);
-        first = 3;
+    if (argc > first + 1 && std::strcmp(argv[first], "--cpu") == 0) {
+        cpu = std::atoi(argv[first + 1]);
+        first += 2;
+    }
+    if (argc > first && std::strcmp(argv[first], "--wayland") == 0) {
+        wayland = true;
+        ++first;
     }
     if (first >= argc) {
-        std::fprintf(stderr, "usage: bench-first-paint [--cpu N] PROGRAM [ARGUMENTS...]\n");
+        std::fprintf(stderr, "usage: bench-first-paint [--cpu N] [--wayland] PROGRAM [ARGUMENTS...]\n");
         return 2;
     }
 
@@ -206,6 +234,9 @@ int main(int argc, char** argv)
     std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
 
     Watch watch(connection, damage->first_event);
+    watch.wayland = wayland;
+    if (wayland)
+        settle(connection);
     const Clock::time_point started = Clock::now();
     const pid_t pid = start(argv + first, cpu);
     const Clock::time_point deadline = started + kPatience;
@@ -218,7 +249,9 @@ int main(int argc, char** argv)
     }
 
     rusage usage{};
-    if (watch.mapped)
+    if (wayland)
+        kill(pid, SIGTERM);
+    else if (watch.mapped)
         askToClose(connection, watch.window);
     const int exitCode = finish(pid, usage);
     if (!watch.painted) {
