@@ -10,10 +10,12 @@
 //     bench-first-paint [--cpu N] [--wayland] PROGRAM [ARGUMENTS...]
 //
 // With --cpu the program runs on that CPU alone. With --wayland the program
-// is a client of a Wayland compositor nested in a window on this X server,
-// and has no X window of its own: its window is shown, and drawn, when the
-// compositor first draws after the start, which is then both times; it is
-// asked to close with SIGTERM, which is what its exit code then tells. Exits 1, printing why, when
+// is a Wayland client, with no X window of its own (the compositor's own
+// drawing is no sign of it: a nested compositor draws all the time). Its
+// window is shown, and drawn, when it first commits a surface it has attached
+// a buffer to, as its Wayland library tells the moment it sends the request
+// (WAYLAND_DEBUG=client, to a pipe of this program's); that is then both
+// times. It is asked to close with SIGTERM, which its exit code then tells. Exits 1, printing why, when
 // the program maps no window or paints none within ten seconds.
 
 #include <xcb/damage.h>
@@ -25,6 +27,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <fcntl.h>
+
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -32,6 +36,9 @@
 #include <memory>
 #include <optional>
 #include <poll.h>
+#include <regex>
+#include <set>
+#include <string>
 #include <unordered_map>
 
 namespace {
@@ -57,12 +64,17 @@ xcb_atom_t atom(xcb_connection_t* connection, const char* name)
     return reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
 }
 
-// Starts the program, on that CPU when one is given; its process id.
-pid_t start(char** argv, std::optional<int> cpu)
+// Starts the program, on that CPU when one is given, with its Wayland
+// library's log on log when that is a descriptor; its process id.
+pid_t start(char** argv, std::optional<int> cpu, int log)
 {
     const pid_t pid = fork();
     if (pid != 0)
         return pid;
+    if (log >= 0) {
+        dup2(log, STDERR_FILENO);
+        setenv("WAYLAND_DEBUG", "client", 1);
+    }
     if (cpu) {
         cpu_set_t set;
         CPU_ZERO(&set);
@@ -100,7 +112,6 @@ struct Watch {
     std::unordered_map<xcb_window_t, Rectangle> areas;
     xcb_window_t window = XCB_WINDOW_NONE; // the first top-level window mapped
     std::optional<Clock::time_point> mapped, painted;
-    bool wayland = false;
 
     // Reads the events that are there; false when the connection broke.
     bool read()
@@ -108,10 +119,7 @@ struct Watch {
         while (xcb_generic_event_t* event = xcb_poll_for_event(connection)) {
             const Clock::time_point now = Clock::now();
             const uint8_t type = event->response_type & 0x7f;
-            if (wayland) {
-                if (type == damageEvent + XCB_DAMAGE_NOTIFY && !painted)
-                    mapped = painted = now;
-            } else if (type == XCB_CREATE_NOTIFY) {
+            if (type == XCB_CREATE_NOTIFY) {
                 const auto* create = reinterpret_cast<xcb_create_notify_event_t*>(event);
                 areas[create->window] = {create->x, create->y, create->width, create->height};
             } else if (type == XCB_CONFIGURE_NOTIFY) {
@@ -179,19 +187,35 @@ int finish(pid_t pid, rusage& usage)
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
-// Drops what the screen is still drawing, such as a compositor's last frame
-// after the program before ended, until it has been still for a while.
-void settle(xcb_connection_t* connection)
+// The moment the Wayland client whose debug log comes through fd first
+// commits a surface with a buffer attached; empty when it does not before the
+// deadline or ends first.
+std::optional<Clock::time_point> firstCommit(int fd, Clock::time_point deadline)
 {
-    constexpr auto kStill = std::chrono::milliseconds(100);
-    const Clock::time_point deadline = Clock::now() + std::chrono::seconds(2);
-    pollfd socket{xcb_get_file_descriptor(connection), POLLIN, 0};
+    std::string pending;
+    std::set<std::string> attached;
+    const std::regex attach(R"(-> (wl_surface@\d+)\.attach\(wl_buffer@)");
+    const std::regex commit(R"(-> (wl_surface@\d+)\.commit\(\))");
+    pollfd log{fd, POLLIN, 0};
+    char buffer[65536];
     while (Clock::now() < deadline) {
-        if (poll(&socket, 1, static_cast<int>(kStill.count())) <= 0)
-            return;
-        while (xcb_generic_event_t* event = xcb_poll_for_event(connection))
-            std::free(event);
+        if (poll(&log, 1, 10) <= 0)
+            continue;
+        const ssize_t n = read(fd, buffer, sizeof buffer);
+        const Clock::time_point now = Clock::now();
+        if (n <= 0)
+            return std::nullopt;
+        pending.append(buffer, static_cast<std::size_t>(n));
+        for (std::size_t end; (end = pending.find('\n')) != std::string::npos; pending.erase(0, end + 1)) {
+            const std::string line = pending.substr(0, end);
+            std::smatch match;
+            if (std::regex_search(line, match, attach))
+                attached.insert(match[1]);
+            else if (std::regex_search(line, match, commit) && attached.count(match[1]) != 0)
+                return now;
+        }
     }
+    return std::nullopt;
 }
 
 } // namespace
@@ -234,14 +258,20 @@ int main(int argc, char** argv)
     std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
 
     Watch watch(connection, damage->first_event);
-    watch.wayland = wayland;
-    if (wayland)
-        settle(connection);
+    int log[2] = {-1, -1};
+    if (wayland && pipe2(log, O_CLOEXEC) != 0) {
+        std::perror("bench-first-paint: pipe");
+        return 1;
+    }
     const Clock::time_point started = Clock::now();
-    const pid_t pid = start(argv + first, cpu);
+    const pid_t pid = start(argv + first, cpu, log[1]);
     const Clock::time_point deadline = started + kPatience;
+    if (wayland) {
+        close(log[1]);
+        watch.mapped = watch.painted = firstCommit(log[0], deadline);
+    }
     pollfd socket{xcb_get_file_descriptor(connection), POLLIN, 0};
-    while (!watch.painted && Clock::now() < deadline) {
+    while (!wayland && !watch.painted && Clock::now() < deadline) {
         if (!watch.read())
             break;
         if (!watch.painted)
@@ -249,10 +279,13 @@ int main(int argc, char** argv)
     }
 
     rusage usage{};
-    if (wayland)
+    if (wayland) {
+        // The rest of its log is not read: it may end writing it.
+        close(log[0]);
         kill(pid, SIGTERM);
-    else if (watch.mapped)
+    } else if (watch.mapped) {
         askToClose(connection, watch.window);
+    }
     const int exitCode = finish(pid, usage);
     if (!watch.painted) {
         std::fprintf(stderr, "bench-first-paint: %s %s within %lld s\n", argv[first],
