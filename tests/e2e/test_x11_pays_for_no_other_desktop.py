@@ -56,6 +56,9 @@ class ThePlainX11Session(unittest.TestCase):
 
     def environment(self, desktop):
         env = dict(os.environ, XDG_CONFIG_HOME=os.path.join(self.scratch, "config"))
+        # A sanitizer build's leak check traces the process itself, which it
+        # cannot do under strace.
+        env["ASAN_OPTIONS"] = ":".join(filter(None, [env.get("ASAN_OPTIONS"), "detect_leaks=0"]))
         env.pop("XDG_CURRENT_DESKTOP", None)
         if desktop is not None:
             env["XDG_CURRENT_DESKTOP"] = desktop
