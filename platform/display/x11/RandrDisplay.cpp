@@ -296,10 +296,10 @@ LONG RandrDisplay::change(const DEVMODEA& devMode, DWORD flags)
     // The entry is written and flushed while the server sets the mode; only
     // its rename waits for the set.
     std::optional<PendingModeStore> entry;
-    std::thread writer;
+    std::jthread writer;
     if ((flags & CDS_UPDATEREGISTRY) != 0) {
         try {
-            writer = std::thread([&entry, &stored] { entry.emplace(stored); });
+            writer = std::jthread([&entry, &stored] { entry.emplace(stored); });
         } catch (const std::system_error&) {
             entry.emplace(stored);
         }
