@@ -7,9 +7,15 @@
 //
 //     MAPPED_MS PAINTED_MS PEAK_RSS_KIB EXIT_CODE
 //
-//     bench-first-paint [--cpu N] PROGRAM [ARGUMENTS...]
+//     bench-first-paint [--cpu N] [--wayland] PROGRAM [ARGUMENTS...]
 //
-// With --cpu the program runs on that CPU alone. Exits 1, printing why, when
+// With --cpu the program runs on that CPU alone. With --wayland the program
+// is a Wayland client, with no X window of its own (the compositor's own
+// drawing is no sign of it: a nested compositor draws all the time). Its
+// window is shown, and drawn, when it first commits a surface it has attached
+// a buffer to, as its Wayland library tells the moment it sends the request
+// (WAYLAND_DEBUG=client, to a pipe of this program's); that is then both
+// times. It is asked to close with SIGTERM, which its exit code then tells. Exits 1, printing why, when
 // the program maps no window or paints none within ten seconds.
 
 #include <xcb/damage.h>
@@ -21,6 +27,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <fcntl.h>
+
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -28,6 +36,9 @@
 #include <memory>
 #include <optional>
 #include <poll.h>
+#include <regex>
+#include <set>
+#include <string>
 #include <unordered_map>
 
 namespace {
@@ -53,12 +64,17 @@ xcb_atom_t atom(xcb_connection_t* connection, const char* name)
     return reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
 }
 
-// Starts the program, on that CPU when one is given; its process id.
-pid_t start(char** argv, std::optional<int> cpu)
+// Starts the program, on that CPU when one is given, with its Wayland
+// library's log on log when that is a descriptor; its process id.
+pid_t start(char** argv, std::optional<int> cpu, int log)
 {
     const pid_t pid = fork();
     if (pid != 0)
         return pid;
+    if (log >= 0) {
+        dup2(log, STDERR_FILENO);
+        setenv("WAYLAND_DEBUG", "client", 1);
+    }
     if (cpu) {
         cpu_set_t set;
         CPU_ZERO(&set);
@@ -171,18 +187,54 @@ int finish(pid_t pid, rusage& usage)
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
+// The moment the Wayland client whose debug log comes through fd first
+// commits a surface with a buffer attached; empty when it does not before the
+// deadline or ends first.
+std::optional<Clock::time_point> firstCommit(int fd, Clock::time_point deadline)
+{
+    std::string pending;
+    std::set<std::string> attached;
+    const std::regex attach(R"(-> (wl_surface@\d+)\.attach\(wl_buffer@)");
+    const std::regex commit(R"(-> (wl_surface@\d+)\.commit\(\))");
+    pollfd log{fd, POLLIN, 0};
+    char buffer[65536];
+    while (Clock::now() < deadline) {
+        if (poll(&log, 1, 10) <= 0)
+            continue;
+        const ssize_t n = read(fd, buffer, sizeof buffer);
+        const Clock::time_point now = Clock::now();
+        if (n <= 0)
+            return std::nullopt;
+        pending.append(buffer, static_cast<std::size_t>(n));
+        for (std::size_t end; (end = pending.find('\n')) != std::string::npos; pending.erase(0, end + 1)) {
+            const std::string line = pending.substr(0, end);
+            std::smatch match;
+            if (std::regex_search(line, match, attach))
+                attached.insert(match[1]);
+            else if (std::regex_search(line, match, commit) && attached.count(match[1]) != 0)
+                return now;
+        }
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     std::optional<int> cpu;
+    bool wayland = false;
     int first = 1;
-    if (argc > 2 && std::strcmp(argv[1], "--cpu") == 0) {
-        cpu = std::atoi(argv[2]);
-        first = 3;
+    if (argc > first + 1 && std::strcmp(argv[first], "--cpu") == 0) {
+        cpu = std::atoi(argv[first + 1]);
+        first += 2;
+    }
+    if (argc > first && std::strcmp(argv[first], "--wayland") == 0) {
+        wayland = true;
+        ++first;
     }
     if (first >= argc) {
-        std::fprintf(stderr, "usage: bench-first-paint [--cpu N] PROGRAM [ARGUMENTS...]\n");
+        std::fprintf(stderr, "usage: bench-first-paint [--cpu N] [--wayland] PROGRAM [ARGUMENTS...]\n");
         return 2;
     }
 
@@ -206,11 +258,20 @@ int main(int argc, char** argv)
     std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
 
     Watch watch(connection, damage->first_event);
+    int log[2] = {-1, -1};
+    if (wayland && pipe2(log, O_CLOEXEC) != 0) {
+        std::perror("bench-first-paint: pipe");
+        return 1;
+    }
     const Clock::time_point started = Clock::now();
-    const pid_t pid = start(argv + first, cpu);
+    const pid_t pid = start(argv + first, cpu, log[1]);
     const Clock::time_point deadline = started + kPatience;
+    if (wayland) {
+        close(log[1]);
+        watch.mapped = watch.painted = firstCommit(log[0], deadline);
+    }
     pollfd socket{xcb_get_file_descriptor(connection), POLLIN, 0};
-    while (!watch.painted && Clock::now() < deadline) {
+    while (!wayland && !watch.painted && Clock::now() < deadline) {
         if (!watch.read())
             break;
         if (!watch.painted)
@@ -218,8 +279,13 @@ int main(int argc, char** argv)
     }
 
     rusage usage{};
-    if (watch.mapped)
+    if (wayland) {
+        // The rest of its log is not read: it may end writing it.
+        close(log[0]);
+        kill(pid, SIGTERM);
+    } else if (watch.mapped) {
         askToClose(connection, watch.window);
+    }
     const int exitCode = finish(pid, usage);
     if (!watch.painted) {
         std::fprintf(stderr, "bench-first-paint: %s %s within %lld s\n", argv[first],

@@ -2,7 +2,9 @@
 // modes as the window makes it (the mode in force, then 0, 1, 2, ... to the
 // first failure) on a fresh and on a warm connection, and a mode set and back.
 // With --with-commands it also times xrandr and changeres (found beside this
-// program) doing the same as whole processes. It prints figures and asserts
+// program) doing the same as whole processes, interleaved run by run, so that
+// a slow spell of the machine weighs on both: the ratio is the median of the
+// per-round ratios. It prints figures and asserts
 // nothing; tools/bench-display says on which CPUs it ran.
 
 #include "modes/ModeLabel.h"
@@ -27,6 +29,8 @@ extern char** environ;
 namespace {
 
 using Clock = std::chrono::steady_clock;
+// Rounds of each comparison of whole processes.
+constexpr int kCommandRounds = 60;
 
 struct Timing {
     double medianUs = 0;
@@ -43,6 +47,45 @@ Timing measure(int runs, const std::function<void()>& run)
     }
     std::sort(samples.begin(), samples.end());
     return {samples[samples.size() / 2], samples.front()};
+}
+
+struct Comparison {
+    Timing first, second;
+    double medianRatio = 0; // second / first
+};
+
+// Runs both in turns, the one that goes first swapped every round; between,
+// untimed, before each round.
+Comparison compare(
+    int rounds, const std::function<void()>& first, const std::function<void()>& second,
+    const std::function<void()>& between = [] {})
+{
+    std::vector<double> a, b, ratios;
+    const auto timed = [](const std::function<void()>& run) {
+        const auto start = Clock::now();
+        run();
+        return std::chrono::duration<double, std::micro>(Clock::now() - start).count();
+    };
+    for (int round = 0; round < rounds; ++round) {
+        double x = 0, y = 0;
+        between();
+        if (round % 2 == 0) {
+            x = timed(first);
+            y = timed(second);
+        } else {
+            y = timed(second);
+            x = timed(first);
+        }
+        a.push_back(x);
+        b.push_back(y);
+        ratios.push_back(y / x);
+    }
+    const auto summary = [](std::vector<double> samples) {
+        std::sort(samples.begin(), samples.end());
+        return Timing{samples[samples.size() / 2], samples.front()};
+    };
+    std::sort(ratios.begin(), ratios.end());
+    return {summary(a), summary(b), ratios[ratios.size() / 2]};
 }
 
 XcbTraffic since(const XcbTraffic& before, const XcbTraffic& after)
@@ -166,29 +209,40 @@ int main(int argc, char** argv)
             return std::string(id);
         };
         const std::string output = inForce.dmDeviceName;
-        std::printf("\n  %-50s %11s %11s\n", "whole processes", "median", "fastest");
-        printRow("xrandr --current", measure(50, [] { runQuietly({"xrandr", "--current"}); }), nullptr);
-        // xrandr works the screen's new size in millimetres out from the old
-        // one and truncates it, so many sets would shrink it until the server
-        // refused it; each run of sets starts from 96 dpi.
-        runQuietly({"xrandr", "--dpi", "96"});
-        // clang-format off
-        printRow(("xrandr --output " + output + " --mode 800x600, and back").c_str(), measure(20, [&] {
-                     runQuietly({"xrandr", "--output", output, "--mode", modeId(target)});
-                     runQuietly({"xrandr", "--output", output, "--mode", modeId(inForce)});
-                 }),
-                 nullptr);
-        // clang-format on
         const std::string self = argv[0];
         const std::string changeres = self.substr(0, self.find_last_of('/') + 1) + "changeres";
-        const auto list = [&] { runQuietly({changeres, "list"}); };
-        printRow("changeres list", measure(50, list), nullptr);
-        const auto setAndBack = [&] {
-            runQuietly({changeres, "set", FormatModeLabel(target)});
-            runQuietly({changeres, "set", FormatModeLabel(inForce)});
+        const auto row = [](const char* what, const Comparison& c) {
+            printRow(what, c.first, nullptr);
+            printRow("", c.second, nullptr);
+            std::printf("  %-50s %11.2f\n", "  ratio, median of the rounds'", c.medianRatio);
         };
-        runQuietly({"xrandr", "--dpi", "96"});
-        printRow("changeres set (800x600), and back", measure(20, setAndBack), nullptr);
+        std::printf("\n  %-50s %11s %11s\n", "whole processes, interleaved", "median", "fastest");
+        row("xrandr --current / changeres list", compare(
+                                                     kCommandRounds,
+                                                     [] {
+                                                         runQuietly({"xrandr", "--current"});
+                                                     },
+                                                     [&] {
+                                                         runQuietly({changeres, "list"});
+                                                     }));
+        const std::string xrandrSet = "xrandr --output " + output + " --mode 800x600, and back";
+        row((xrandrSet + " / changeres set, and back").c_str(),
+            compare(
+                kCommandRounds,
+                [&] {
+                    runQuietly({"xrandr", "--output", output, "--mode", modeId(target)});
+                    runQuietly({"xrandr", "--output", output, "--mode", modeId(inForce)});
+                },
+                [&] {
+                    runQuietly({changeres, "set", FormatModeLabel(target)});
+                    runQuietly({changeres, "set", FormatModeLabel(inForce)});
+                },
+                // xrandr works the screen's new size in millimetres out from
+                // the old one and truncates it, so many sets would shrink it
+                // until the server refused it; each round starts from 96 dpi.
+                [] {
+                    runQuietly({"xrandr", "--dpi", "96"});
+                }));
     }
     return 0;
 }

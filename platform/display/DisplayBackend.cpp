@@ -3,7 +3,9 @@
 #include "platform/display/BackendChoice.h"
 #include "platform/display/PlatformDisplayBackends.h"
 
+#include <future>
 #include <memory>
+#include <system_error>
 
 namespace display {
 
@@ -11,10 +13,18 @@ namespace {
 
 DisplayBackend* installed = nullptr;
 std::vector<BackendCandidate> (*processCandidates)() = PlatformDisplayBackends;
+std::future<std::unique_ptr<DisplayBackend>> choosing;
+bool chosen = false;
+
+std::unique_ptr<DisplayBackend> choose()
+{
+    return ChooseDisplayBackend(processCandidates());
+}
 
 DisplayBackend& processDefault()
 {
-    static const std::unique_ptr<DisplayBackend> backend = ChooseDisplayBackend(processCandidates());
+    static const std::unique_ptr<DisplayBackend> backend = choosing.valid() ? choosing.get() : choose();
+    chosen = true;
     return *backend;
 }
 
@@ -38,6 +48,17 @@ DisplayBackend& CurrentDisplayBackend()
 std::chrono::seconds ChangeRevertsUnlessKeptWithin()
 {
     return CurrentDisplayBackend().revertsUnlessKeptWithin();
+}
+
+void BeginChoosingDisplayBackend()
+{
+    if (chosen || choosing.valid())
+        return;
+    try {
+        choosing = std::async(std::launch::async, choose);
+    } catch (const std::system_error&) {
+        // Without a thread, the choice is made at first use.
+    }
 }
 
 ServiceFailure LastServiceFailure()

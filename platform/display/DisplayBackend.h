@@ -48,6 +48,12 @@ std::chrono::seconds ChangeRevertsUnlessKeptWithin();
 // (PlatformDisplayBackends.h).
 DisplayBackend& CurrentDisplayBackend();
 
+// Starts choosing the process default on a thread of its own, for a process
+// that has other work to do meanwhile; the first call that needs it waits for
+// the choice. The environment must not change while the choice runs: the
+// backends read it. Does nothing once the choice is made or begun.
+void BeginChoosingDisplayBackend();
+
 // Installs a backend for the lifetime of this object, then puts the previous
 // one back. The backend must outlive the guard.
 class ScopedDisplayBackend {

@@ -13,6 +13,9 @@ SOURCE_DIR = os.environ.get("CHANGE_RESOLUTION_SOURCE_DIR",
                             os.path.normpath(os.path.join(os.path.dirname(__file__), "..", "..")))
 APP_ID = "io.github.changeresolution.ChangeResolution"
 PROGRAMS = ("change-resolution", "changeres")
+# The display backends that the programs load only where they may run, from
+# the package's folder in the architecture's library folder.
+MODULES = ("display-gnome.so",)
 ICON_SIZES = (16, 22, 24, 32, 48, 64, 128, 256)
 
 _root = None
@@ -42,6 +45,12 @@ def root():
         atexit.register(shutil.rmtree, _root, True)
         run("dpkg", "-x", deb(), _root)
     return _root
+
+
+def module_folder():
+    """Where the modules are installed, below /usr."""
+    multiarch = run("dpkg-architecture", "-qDEB_HOST_MULTIARCH").stdout.strip()
+    return f"lib/{multiarch}/change-resolution"
 
 
 def field(name):

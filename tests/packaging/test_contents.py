@@ -35,6 +35,7 @@ class TheInstalledFiles(unittest.TestCase):
         expected = [
             "bin/change-resolution",
             "bin/changeres",
+            *(f"{package.module_folder()}/{module}" for module in package.MODULES),
             f"share/applications/{APP_ID}.desktop",
             f"share/metainfo/{APP_ID}.metainfo.xml",
             f"share/icons/hicolor/scalable/apps/{APP_ID}.svg",
@@ -53,6 +54,16 @@ class TheInstalledFiles(unittest.TestCase):
                            for folder, _, names in os.walk(self.path("")) for name in names)
         self.assertEqual(installed, sorted(expected), "nothing more is installed")
         self.assertEqual(os.listdir(self.root), ["usr"])
+
+    def test_changeres_loads_the_gnome_module_from_the_package_in_a_gnome_session(self):
+        # A session that names GNOME and a bus that is not there: the module
+        # is loaded, finds no service, and changeres goes on to RandR.
+        env = {"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "XDG_CURRENT_DESKTOP": "GNOME",
+               "DBUS_SESSION_BUS_ADDRESS": "unix:path=/nonexistent/bus", "LD_DEBUG": "files"}
+        result = package.run(self.path("bin/changeres"), "list", env=env, check=False)
+        loaded = {os.path.realpath(path) for path in re.findall(r"file=(\S+) \[\d+\];\s+dynamically loaded",
+                                                                  result.stderr)}
+        self.assertEqual(loaded, {os.path.realpath(self.path(f"{package.module_folder()}/display-gnome.so"))})
 
     def test_the_programs_are_executable_by_all(self):
         for program in package.PROGRAMS:

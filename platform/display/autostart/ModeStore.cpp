@@ -43,15 +43,18 @@ std::optional<std::string> homeFolder()
 }
 
 // Creates folder and the folders above it that are missing, as "mkdir -p"
-// does, with the mode that the base directory rules ask for new folders.
-bool makeFolders(const std::string& folder)
+// does, with the mode that the base directory rules ask for new folders; adds
+// those it made to made, the outermost first.
+bool makeFolders(const std::string& folder, std::vector<std::string>& made)
 {
     for (std::size_t end = 1; end <= folder.size(); ++end) {
         if (end != folder.size() && folder[end] != '/')
             continue;
-        const std::string prefix = folder.substr(0, end);
-        if (mkdir(prefix.c_str(), 0700) == 0)
+        std::string prefix = folder.substr(0, end);
+        if (mkdir(prefix.c_str(), 0700) == 0) {
+            made.push_back(std::move(prefix));
             continue;
+        }
         struct stat status {};
         if (errno != EEXIST || stat(prefix.c_str(), &status) != 0 || !S_ISDIR(status.st_mode))
             return false;
@@ -123,31 +126,23 @@ void removeLeftovers(const std::string& folder)
     closedir(dir);
 }
 
-// Replaces path with text through a temporary file in the same folder, so that
-// a reader sees either the old entry or the whole new one, never a part.
-bool replaceFile(const std::string& path, const std::string& text)
+// Writes text to a new temporary file beside path and flushes it: its
+// descriptor, locked until the file has its final name so that no other store
+// takes it for a leftover meanwhile, and its path in temporary; -1 when it
+// could not be written, and then nothing is left.
+int writeTemporary(const std::string& path, const std::string& text, std::string& temporary)
 {
     const std::string folder = path.substr(0, path.rfind('/'));
-    std::string temporary = folder + "/" + std::string(kTemporaryPrefix) + std::string(kTemporaryLetters, 'X');
+    temporary = folder + "/" + std::string(kTemporaryPrefix) + std::string(kTemporaryLetters, 'X');
     const int fd = mkostemp(temporary.data(), O_CLOEXEC);
     if (fd < 0)
-        return false;
-    // Held until the file has its final name, so that no other store takes it
-    // for a leftover meanwhile.
-    const bool written = flock(fd, LOCK_EX) == 0 && fchmod(fd, 0644) == 0 && writeAll(fd, text) && fsync(fd) == 0;
-    if (!written || rename(temporary.c_str(), path.c_str()) != 0) {
+        return -1;
+    if (flock(fd, LOCK_EX) != 0 || fchmod(fd, 0644) != 0 || !writeAll(fd, text) || fsync(fd) != 0) {
         unlink(temporary.c_str());
         close(fd);
-        return false;
+        return -1;
     }
-    close(fd);
-    // The rename is in place; making it durable is worth a try but its failure
-    // does not undo it.
-    if (const int folderFd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); folderFd >= 0) {
-        fsync(folderFd);
-        close(folderFd);
-    }
-    return true;
+    return fd;
 }
 
 } // namespace
@@ -170,16 +165,52 @@ std::string AutostartEntryPath()
 
 bool StoreModeForLogin(const StoredMode& mode)
 {
+    return PendingModeStore(mode).commit();
+}
+
+PendingModeStore::PendingModeStore(const StoredMode& mode)
+{
     const std::optional<std::string> program = CompanionProgram();
     const std::optional<std::string> text = program ? AutostartEntryText(mode, *program) : std::nullopt;
     const std::string path = AutostartEntryPath();
     if (!text || path.empty())
-        return false;
+        return;
     const std::string folder = path.substr(0, path.rfind('/'));
-    if (!makeFolders(folder))
+    if (makeFolders(folder, madeFolders_)) {
+        removeLeftovers(folder);
+        fd_ = writeTemporary(path, *text, temporary_);
+        if (fd_ >= 0)
+            path_ = path;
+    }
+}
+
+// An entry that was not stored leaves nothing behind, nor the folders made for it.
+PendingModeStore::~PendingModeStore()
+{
+    if (fd_ >= 0) {
+        unlink(temporary_.c_str());
+        close(fd_);
+    }
+    for (auto folder = madeFolders_.rbegin(); folder != madeFolders_.rend(); ++folder)
+        rmdir(folder->c_str());
+}
+
+// A reader sees either the old entry or the whole new one, never a part.
+bool PendingModeStore::commit()
+{
+    if (fd_ < 0 || rename(temporary_.c_str(), path_.c_str()) != 0)
         return false;
-    removeLeftovers(folder);
-    return replaceFile(path, *text);
+    close(fd_);
+    fd_ = -1;
+    madeFolders_.clear();
+    // The rename is in place; making it durable is worth a try but its failure
+    // does not undo it.
+    const std::string folder = path_.substr(0, path_.rfind('/'));
+    if (const int folderFd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); folderFd >= 0) {
+        fsync(folderFd);
+        close(folderFd);
+    }
+    return true;
 }
 
 bool ForgetModeForLogin()

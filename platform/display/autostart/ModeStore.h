@@ -3,6 +3,7 @@
 #include "platform/display/autostart/StoredMode.h"
 
 #include <string>
+#include <vector>
 
 namespace display::autostart {
 
@@ -17,6 +18,29 @@ std::string AutostartEntryPath();
 // temporary files that stores killed before their rename left there. False,
 // with the entry left as it was, when it cannot be written.
 bool StoreModeForLogin(const StoredMode& mode);
+
+// StoreModeForLogin in two halves, so that the slow one can run while the mode
+// is being set: making it writes the new entry under a temporary name and
+// flushes it to disk; commit() gives it its name and flushes the folder. An
+// entry that is not committed is removed when this ends, with the folders
+// made for it.
+class PendingModeStore {
+public:
+    explicit PendingModeStore(const StoredMode& mode);
+    ~PendingModeStore();
+    PendingModeStore(const PendingModeStore&) = delete;
+    PendingModeStore& operator=(const PendingModeStore&) = delete;
+
+    // False, with the entry left as it was, when the new one could not be
+    // written or named.
+    bool commit();
+
+private:
+    std::string path_;
+    std::string temporary_;
+    int fd_ = -1;
+    std::vector<std::string> madeFolders_;
+};
 
 // Removes the entry, where a desktop that stores the mode itself would have it
 // fight its own at login. False when there is an entry that cannot be removed.

@@ -1,7 +1,9 @@
 #include "platform/display/PlatformDisplayBackends.h"
 
 #include "platform/display/autostart/ModeStore.h"
-#include "platform/display/gnome/MutterDisplay.h"
+#include "platform/display/gnome/GnomeModule.h"
+#include "platform/display/linux/BackendModule.h"
+#include "platform/display/linux/DesktopSession.h"
 #include "platform/display/x11/RandrDisplay.h"
 
 namespace display {
@@ -21,13 +23,20 @@ BackendCandidate randrCandidate()
 // reaches only XWayland, and under its X11 session GNOME would put its own
 // stored mode back over one that RandR set. GNOME stores a committed mode
 // itself, so an autostart entry left from RandR is removed then: that needs
-// the autostart store alone, not RandR.
+// the autostart store alone, not RandR. GNOME is tried only where the session
+// says it may be GNOME's: elsewhere neither its module nor the bus is touched.
 std::vector<BackendCandidate> PlatformDisplayBackends()
 {
     return {
         {"GNOME",
          [](ServiceFailure* why) -> std::unique_ptr<DisplayBackend> {
-             return gnome::MutterDisplay::connect([] { autostart::ForgetModeForLogin(); }, why);
+             if (!MayBeGnomeSession())
+                 return nullptr;
+             const auto connect = reinterpret_cast<gnome::ConnectEntry>(
+                 BackendModuleEntry(CHANGE_RESOLUTION_GNOME_MODULE, gnome::kConnectEntryName));
+             if (connect == nullptr)
+                 return nullptr;
+             return std::unique_ptr<DisplayBackend>(connect([] { autostart::ForgetModeForLogin(); }, why));
          }},
         randrCandidate(),
     };

@@ -16,6 +16,8 @@
 #include <algorithm>
 #include <cstring>
 #include <optional>
+#include <system_error>
+#include <thread>
 
 namespace display::x11 {
 
@@ -291,10 +293,25 @@ LONG RandrDisplay::change(const DEVMODEA& devMode, DWORD flags)
     }
 
     session.density.noteOwnSizes({plan->screenBefore, plan->screenDuring, plan->screenAfter});
+    // The entry is written and flushed while the server sets the mode; only
+    // its rename waits for the set.
+    std::optional<autostart::PendingModeStore> entry;
+    std::jthread writer;
+    if ((flags & CDS_UPDATEREGISTRY) != 0) {
+        try {
+            writer = std::jthread([&entry, &stored] { entry.emplace(stored); });
+        } catch (const std::system_error&) {
+            entry.emplace(stored);
+        }
+    }
     const bool set = CarryOutModeSet(session.x, session.root, *session.screen, *plan);
-    // The entry is written before the grab is let go, so that of two sets the
-    // one that reached the display last also writes the entry last.
-    const bool storeFailed = set && (flags & CDS_UPDATEREGISTRY) != 0 && !autostart::StoreModeForLogin(stored);
+    if (writer.joinable())
+        writer.join();
+    // The entry is named before the grab is let go, so that of two sets the
+    // one that reached the display last also names its entry last. One for a
+    // set that failed is removed.
+    const bool storeFailed = set && entry && !entry->commit();
+    entry.reset();
     grab.reset();
     // What was kept no longer holds; the next call reads the screen as the set left it.
     session.screen.reset();

@@ -1,6 +1,7 @@
 // The process entry of a program on the forms layer over Qt: it makes the
 // application object, gives it the icon and desktop entry that the program
 // names (ProgramIdentity.h), and hands over to the program's WinMain.
+#include "platform/display/DisplayBackend.h"
 #include "platform/forms/ProgramIdentity.h"
 #include "platform/forms/TApplication.h"
 #include "platform/forms/WinMain.h"
@@ -76,6 +77,11 @@ int main(int argc, char** argv)
     int toolkitArgc = argc > 0 ? 1 : 0;
     char* toolkitArgv[] = {argc > 0 ? argv[0] : nullptr, nullptr};
     TApplication application(toolkitArgc, toolkitArgv);
+    // The display backend connects and reads the modes while the toolkit
+    // goes on starting. Not before the toolkit's platform has started: that
+    // takes the desktop's start-up token out of the environment, which the
+    // backends read.
+    display::BeginChoosingDisplayBackend();
     Application = &application;
     const ProgramIdentity identity = TheProgramIdentity();
     const QString desktopId = QString::fromUtf8(identity.desktopId);
