@@ -2,7 +2,7 @@
 // there; elsewhere nothing is loaded and no bus is asked.
 #include "platform/display/linux/DesktopSession.h"
 
-#include "tests/unit/x11/ScopedEnv.h"
+#include "tests/unit/autostart/ScopedEnv.h"
 
 #include <gtest/gtest.h>
 #include <sys/socket.h>
@@ -16,7 +16,7 @@
 
 namespace {
 
-using x11_tests::ScopedEnv;
+using autostart_tests::ScopedEnv;
 
 TEST(DesktopSession, MayBeGnomeOnlyWhereTheSessionNamesGnomeAndABus)
 {

@@ -72,7 +72,9 @@ class FakeService:
         address = self.bus.stdout.readline().strip()
         self.env = {key: value for key, value in os.environ.items()
                     if key not in ("DISPLAY", "WAYLAND_DISPLAY", "XDG_RUNTIME_DIR")}
-        self.env.update(DBUS_SESSION_BUS_ADDRESS=address, XDG_CONFIG_HOME=os.path.join(self.folder, "config"))
+        # A GNOME session, as the programs tell one before they look on the bus.
+        self.env.update(DBUS_SESSION_BUS_ADDRESS=address, XDG_CONFIG_HOME=os.path.join(self.folder, "config"),
+                        XDG_CURRENT_DESKTOP="GNOME")
         self.service = subprocess.Popen([FAKE, "--state", state_path, "--log", self.log_path, "--get", get,
                                          "--apply", apply], stdout=subprocess.PIPE, text=True, env=self.env)
         if self.service.stdout.readline().strip() != "ready":
