@@ -12,7 +12,9 @@ and press Change: the display tests the mode first, and only if it accepts it
 is it set, and set again at the next login.
 
 The changeres command lists, shows and sets the same modes from a terminal or
-a script. Both work in X11 sessions, through the RandR extension.]=])
+a script. Both work on GNOME, in Wayland and X11 sessions alike, through
+the desktop's own display configuration, and on other X11 desktops through
+the RandR extension.]=])
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION x11)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)

@@ -25,6 +25,12 @@ def pixels_differing(first, second):
     return int(float(result.stderr.split()[0]))
 
 
+def colour_count(path):
+    """How many colours a picture holds: 1 for a window that is mapped but
+    not drawn yet, all black or all its background."""
+    return int(run("identify", "-format", "%k", path).strip())
+
+
 class Pictures:
     """A folder for a test's screenshots; kept when KEEP_SCREENSHOTS names a
     folder, else removed with the object."""

@@ -7,7 +7,7 @@ import re
 import time
 from dataclasses import dataclass
 
-from pictures import pixels_differing, screenshot
+from pictures import colour_count, pixels_differing, screenshot
 from programs import run, wait_until
 from xlib import send_delete_window
 
@@ -190,10 +190,21 @@ class Window:
         left, top = max(0, g.x + x - margin), max(0, g.y + y - margin)
         screenshot(path, (left, top, g.x + x + width + margin - left, g.y + y + height + margin - top))
 
-    def settled_screenshot(self, path, region=None, margin=0, timeout=5.0):
-        """A screenshot taken once the window has stopped changing: two
-        pictures in a row are the same. A window that was just mapped may
-        not be drawn yet."""
+    def settled_screenshot(self, path, region=None, margin=0, timeout=10.0):
+        """A screenshot taken once the window is drawn and has stopped
+        changing. A window that was just mapped may not be drawn yet, and is
+        then one colour, black or its background, in every picture: so first
+        the whole window must show more than one colour, then two pictures
+        in a row must be the same."""
+        deadline = time.monotonic() + timeout
+        whole = path + ".whole.png"
+
+        def drawn():
+            self.screenshot(whole)
+            return colour_count(whole) > 1
+
+        wait_until(drawn, timeout, interval=0.05, what="the window drawn, in more than one colour")
+        os.remove(whole)
         previous = path + ".previous.png"
         self.screenshot(previous, region, margin)
 
@@ -205,7 +216,8 @@ class Window:
             os.replace(path, previous)
             return False
 
-        wait_until(settled, timeout, interval=0, what="a still picture of the window")
+        wait_until(settled, max(1.0, deadline - time.monotonic()), interval=0,
+                   what="a still picture of the window")
         os.remove(previous)
 
     def close(self):
