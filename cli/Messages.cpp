@@ -19,7 +19,12 @@ void appendEscaped(std::string& shown, unsigned char byte)
 
 std::string quoted(std::string_view text)
 {
-    return "\"" + escaped(text) + "\"";
+    // Appended, not concatenated: GCC 12 warns of an overlap that cannot
+    // happen in "\"" + std::string&&.
+    std::string shown(1, '"');
+    shown += escaped(text);
+    shown += '"';
+    return shown;
 }
 
 std::string escaped(std::string_view text)
