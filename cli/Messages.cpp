@@ -15,24 +15,14 @@ void appendEscaped(std::string& shown, unsigned char byte)
     shown += escape;
 }
 
-} // namespace
-
-std::string quoted(std::string_view text)
-{
-    // Appended, not concatenated: GCC 12 warns of an overlap that cannot
-    // happen in "\"" + std::string&&.
-    std::string shown(1, '"');
-    shown += escaped(text);
-    shown += '"';
-    return shown;
-}
-
-std::string escaped(std::string_view text)
+// Escapes the bytes a terminal could act on, and with quoting the quote and
+// the backslash too.
+std::string escape(std::string_view text, bool quoting)
 {
     std::string shown;
     for (std::size_t i = 0; i < text.size();) {
         const auto byte = static_cast<unsigned char>(text[i]);
-        if (byte == '"' || byte == '\\') {
+        if (quoting && (byte == '"' || byte == '\\')) {
             shown += '\\';
             shown += text[i++];
         } else if (byte >= 0x20 && byte < 0x7F) {
@@ -50,6 +40,23 @@ std::string escaped(std::string_view text)
         }
     }
     return shown;
+}
+
+} // namespace
+
+std::string quoted(std::string_view text)
+{
+    // Appended, not concatenated: GCC 12 warns of an overlap that cannot
+    // happen in "\"" + std::string&&.
+    std::string shown(1, '"');
+    shown += escape(text, true);
+    shown += '"';
+    return shown;
+}
+
+std::string escaped(std::string_view text)
+{
+    return escape(text, false);
 }
 
 std::string codeName(LONG code)

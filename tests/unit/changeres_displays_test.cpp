@@ -83,7 +83,7 @@ TEST_F(ChangeresDisplays, DisplaysShowsEachNameEscapedInItsColumn)
         {"a newline",       "DP-1\nHDMI-2",          "DP-1\\x0AHDMI-2"},
         {"a C1 control",    "\xc2\x9b" "31mDP-1",   "\\xC2\\x9B31mDP-1"},
         {"not UTF-8",       "DP-\xff",               "DP-\\xFF"},
-        {"a backslash",     "DP\\1",                "DP\\\\1"},
+        {"a backslash",     "\\\\.\\DISPLAY1",      "\\\\.\\DISPLAY1"},
         {"UTF-8 text",      "\xc3\xa9" "cran",        "\xc3\xa9" "cran"},
     };
     // clang-format on

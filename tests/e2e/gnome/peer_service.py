@@ -60,7 +60,7 @@ class PeerService(unittest.TestCase):
             ("a title escape", "\x1b]0;owned\x07DP-1", "\\x1B]0;owned\\x07DP-1"),
             ("a newline", "DP-1\nHDMI-2", "DP-1\\x0AHDMI-2"),
             ("a C1 control sequence", "\u009b31mDP-1", "\\xC2\\x9B31mDP-1"),
-            ("a backslash", "DP\\1", "DP\\\\1"),
+            ("a backslash, as the name stands", "DP\\1", "DP\\1"),
         ]
         for what, name, shown in cases:
             with self.subTest(what):
