@@ -19,7 +19,8 @@ show_build_progress() {
             continue
         fi
         if [ -t 1 ]; then
-            printf '\r\033[K%s: %s%%' "$what" "$percent"
+            [ "$percent" -eq "$shown" ] || printf '\r\033[K%s: %s%%' "$what" "$percent"
+            shown=$percent
         elif [ "$percent" -ge $((shown + 10)) ]; then
             echo "$what: $percent%"
             shown=$percent
