@@ -35,6 +35,12 @@ class InstallerTest(unittest.TestCase):
     def setUp(self):
         self.prefix = WinePrefix()
         self.addCleanup(self.prefix.close)
+        # Wine's menu builder would copy the Start-menu shortcut into the
+        # Linux user's own menus and icons, and keep a note of it in Wine's
+        # part of the registry: it is turned off in this prefix.
+        off = self.wine("reg", "add", r"HKCU\Software\Wine\DllOverrides", "/v", "winemenubuilder.exe", "/d", "",
+                        "/f")
+        self.assertEqual(off.returncode, 0, off.stderr)
         # Added last, run first: the prefix's server ends before its files go.
         self.addCleanup(self.end_wine_server)
         self.drive_c = os.path.join(self.prefix.path, "drive_c")
