@@ -23,24 +23,17 @@ bool namesAMode(const DEVMODEA& devMode)
     return !marked(DM_BITSPERPEL) || devMode.dmBitsPerPel != 0;
 }
 
-// The display a query reads, by its number among the display devices, from
-// 1, and its name. The operating system's record names its driver, not the
-// display, and it names no display for the default one: that is the primary
-// display, number 0.
-struct QueriedDisplay {
-    DWORD number = 0;
-    std::string name;
-};
-
-QueriedDisplay queriedDisplay(const char* deviceName)
+// The operating system's record names its driver, not the display, and it
+// names no display for the default one: that is the primary display, number 0.
+Win32Display::QueriedDisplay queriedDisplay(const char* deviceName)
 {
     const std::vector<SystemDisplayDevice> devices = SystemDisplayDevices();
     for (std::size_t i = 0; i < devices.size(); ++i) {
         const SystemDisplayDevice& device = devices[i];
         if (deviceName == nullptr ? device.primary : device.name == deviceName)
-            return {deviceName == nullptr ? 0 : static_cast<DWORD>(i + 1), device.name};
+            return {{}, deviceName == nullptr ? 0 : static_cast<DWORD>(i + 1), device.name};
     }
-    return {0, deviceName != nullptr ? deviceName : ""};
+    return {{}, 0, deviceName != nullptr ? deviceName : ""};
 }
 
 void setDeviceName(DEVMODEA& devMode, const std::string& name)
@@ -68,12 +61,17 @@ BOOL Win32Display::enumerate(const char* deviceName, DWORD modeNum, DEVMODEA& de
     SystemMode mode;
     if (!SystemEnumDisplaySettings(deviceName, modeNum, mode))
         return 0;
-    const QueriedDisplay display = queriedDisplay(deviceName);
+    // A listing asks for every mode in turn, from 0: the display devices are
+    // read afresh for its first record and for the mode in force, not for each.
+    const std::string asked = deviceName != nullptr ? deviceName : "";
+    if (modeNum == 0 || modeNum == ENUM_CURRENT_SETTINGS || !queried_ || queried_->asked != asked)
+        queried_ = queriedDisplay(deviceName);
+    queried_->asked = asked;
     CopyModeFields(mode, devMode);
-    setDeviceName(devMode, display.name);
+    setDeviceName(devMode, queried_->name);
     devMode.serviceModeId = 0;
     devMode.serviceMilliHz = mode.displayFrequency * 1000;
-    devMode.serviceOutputId = display.number;
+    devMode.serviceOutputId = queried_->number;
     return 1;
 }
 
