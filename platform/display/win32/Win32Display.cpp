@@ -27,13 +27,14 @@ bool namesAMode(const DEVMODEA& devMode)
 // names no display for the default one: that is the primary display, number 0.
 Win32Display::QueriedDisplay queriedDisplay(const char* deviceName)
 {
-    const std::vector<SystemDisplayDevice> devices = SystemDisplayDevices();
-    for (std::size_t i = 0; i < devices.size(); ++i) {
-        const SystemDisplayDevice& device = devices[i];
-        if (deviceName == nullptr ? device.primary : device.name == deviceName)
-            return {{}, deviceName == nullptr ? 0 : static_cast<DWORD>(i + 1), device.name};
-    }
-    return {{}, 0, deviceName != nullptr ? deviceName : ""};
+    SystemDisplayDevice device;
+    std::uint32_t number = 0;
+    const bool found = SystemFindDisplayDevice(
+        [&](const SystemDisplayDevice& d) { return deviceName == nullptr ? d.primary : d.name == deviceName; }, device,
+        number);
+    if (!found)
+        return {{}, 0, deviceName != nullptr ? deviceName : ""};
+    return {{}, deviceName == nullptr ? 0 : number + 1, device.name};
 }
 
 void setDeviceName(DEVMODEA& devMode, const std::string& name)
