@@ -14,9 +14,10 @@ from wine_programs import WINE_RUN, WinePrefix, program
 CAPTION = "Change Resolution"
 CLIENT_SIZE = (290, 82)
 # Where the controls draw, in the layout's pixels: the boxes that the label's
-# text, the list's frame, its selected line's text (within the highlight) and
-# the button's frame and text are drawn in; and the list's arrow.
-REGIONS = {"label text": (8, 8, 73, 17), "list frame": (86, 6, 181, 25), "list text": (92, 12, 150, 14),
+# text, the list's frame, its selected line's text (inside the highlight and
+# its focus rectangle) and the button's frame and text are drawn in; and the
+# list's arrow.
+REGIONS = {"label text": (8, 8, 73, 17), "list frame": (86, 6, 181, 25), "list text": (93, 13, 148, 12),
            "button frame": (142, 38, 125, 37), "button text": (148, 44, 113, 25)}
 ARROW = (248, 11, 14, 15)
 # The system's combo box draws its selected line at a fixed offset inside an

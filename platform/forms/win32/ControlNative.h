@@ -46,7 +46,10 @@ AnsiString WindowText(HWND window);
 // The Native of a control's child window; null for any other window.
 TControl::Native* NativeOf(HWND window);
 
-// Moves the control's window to its layout bounds at its window's DPI, and
+// The DPI a control's window is laid out at: its form's.
+int ControlDpi(HWND window);
+
+// Moves the control's window to its layout bounds at its form's DPI, and
 // sizes the lines of a combo box's list for it.
 void PlaceAtWindowDpi(TControl::Native& native);
 

@@ -121,13 +121,17 @@ void TForm::Window::applyDpi(int dpi, const RECT* frame)
         DeleteObject(previous);
     if (!resize)
         return;
-    const SIZE size =
-        forms::win32::FrameSizeFor(forms::win32::ToDevicePixels(clientWidth_, dpi_),
-                                   forms::win32::ToDevicePixels(clientHeight_, dpi_), style_, extendedStyle_, dpi_);
-    if (frame != nullptr)
-        SetWindowPos(handle_, nullptr, frame->left, frame->top, size.cx, size.cy, SWP_NOZORDER | SWP_NOACTIVATE);
-    else
+    if (frame != nullptr) {
+        // The system's suggestion is the frame of the same client area at the
+        // new DPI.
+        SetWindowPos(handle_, nullptr, frame->left, frame->top, frame->right - frame->left, frame->bottom - frame->top,
+                     SWP_NOZORDER | SWP_NOACTIVATE);
+    } else {
+        const SIZE size =
+            forms::win32::FrameSizeFor(forms::win32::ToDevicePixels(clientWidth_, dpi_),
+                                       forms::win32::ToDevicePixels(clientHeight_, dpi_), style_, extendedStyle_, dpi_);
         SetWindowPos(handle_, nullptr, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
     InvalidateRect(handle_, nullptr, TRUE);
 }
 

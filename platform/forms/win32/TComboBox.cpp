@@ -113,7 +113,7 @@ void TComboBox::SetItemHeight(int height)
     if (height <= 0)
         return;
     SendMessageA(native().handle, CB_SETITEMHEIGHT, 0,
-                 forms::win32::ToDevicePixels(height, forms::win32::WindowDpi(native().handle)));
+                 forms::win32::ToDevicePixels(height, forms::win32::ControlDpi(native().handle)));
     native().itemHeight = height;
     setListHeight(native(), kDefaultDropDownCount, height);
 }

@@ -60,9 +60,18 @@ TControl::Native* NativeOf(HWND window)
     return reinterpret_cast<TControl::Native*>(GetWindowLongPtrA(window, GWLP_USERDATA));
 }
 
+int ControlDpi(HWND window)
+{
+    const HWND parent = GetParent(window);
+    if (!TForm::Window::isFormWindow(parent))
+        return WindowDpi(window);
+    const auto* form = reinterpret_cast<const TForm::Window*>(GetWindowLongPtrA(parent, GWLP_USERDATA));
+    return form != nullptr ? form->dpi() : WindowDpi(window);
+}
+
 void PlaceAtWindowDpi(TControl::Native& native)
 {
-    const int dpi = WindowDpi(native.handle);
+    const int dpi = ControlDpi(native.handle);
     const RECT& bounds = native.layoutBounds;
     // A combo box's window is as tall as it is with its list open.
     MoveWindow(native.handle, ToDevicePixels(bounds.left, dpi), ToDevicePixels(bounds.top, dpi),
@@ -73,12 +82,18 @@ void PlaceAtWindowDpi(TControl::Native& native)
     // A combo box: its closed box is as tall as the font makes it, which
     // does not grow in proportion with the DPI; its selection field is made
     // as tall as it takes for the box to be the layout's height at this DPI.
-    RECT box{};
-    GetWindowRect(native.handle, &box);
+    // The system takes the field's height as a starting point and adds its
+    // own edges, which it reports with it: the box follows what is set, one
+    // pixel for one, so the height set is corrected by what the box missed.
     const int wanted = ToDevicePixels(bounds.bottom - bounds.top, dpi);
-    if (box.bottom - box.top != wanted) {
-        const auto field = static_cast<int>(SendMessageA(native.handle, CB_GETITEMHEIGHT, static_cast<WPARAM>(-1), 0));
-        SendMessageA(native.handle, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), field + wanted - (box.bottom - box.top));
+    auto field = static_cast<int>(SendMessageA(native.handle, CB_GETITEMHEIGHT, static_cast<WPARAM>(-1), 0));
+    for (int tries = 0; tries < 3; ++tries) {
+        RECT box{};
+        GetWindowRect(native.handle, &box);
+        if (box.bottom - box.top == wanted)
+            break;
+        field += wanted - (box.bottom - box.top);
+        SendMessageA(native.handle, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), field);
     }
     if (native.itemHeight > 0)
         SendMessageA(native.handle, CB_SETITEMHEIGHT, 0, ToDevicePixels(native.itemHeight, dpi));
@@ -103,7 +118,7 @@ RECT boundsOf(HWND window)
     RECT bounds{};
     GetWindowRect(window, &bounds);
     MapWindowPoints(HWND_DESKTOP, GetParent(window), reinterpret_cast<POINT*>(&bounds), 2);
-    const int dpi = forms::win32::WindowDpi(window);
+    const int dpi = forms::win32::ControlDpi(window);
     for (LONG* value : {&bounds.left, &bounds.top, &bounds.right, &bounds.bottom})
         *value = forms::win32::ToLayoutPixels(*value, dpi);
     return bounds;
