@@ -72,9 +72,18 @@ inline constexpr LONG DISP_CHANGE_BADPARAM = -5;
 // non-zero on success, zero when there is no such mode or display.
 BOOL EnumDisplaySettingsA(const char* deviceName, DWORD modeNum, DEVMODEA* devMode);
 
-// Tests (CDS_TEST) or sets the mode that *devMode describes, on the display
-// that the record names; with CDS_UPDATEREGISTRY the mode is also stored so
-// that it is set again at the next login. A flagged frequency of 0 or 1 asks
-// for the display's default rate of the flagged size, as on Windows. Returns
-// one of the DISP_CHANGE_ codes.
+// Tests (CDS_TEST) or sets the mode that *devMode describes on the display
+// it was read from (the default display for a record of its own); with
+// CDS_UPDATEREGISTRY the mode is also stored so that it is set again at the
+// next login, and CDS_TEST with CDS_UPDATEREGISTRY is a test alone. Returns
+// one of the DISP_CHANGE_ codes:
+// - DISP_CHANGE_BADFLAGS for any flag besides those two, before the record
+//   is read;
+// - DISP_CHANGE_BADPARAM for a null record, with which Windows puts the
+//   stored mode back: this service does not;
+// - DISP_CHANGE_BADMODE for a record that names no size (width and height
+//   marked in dmFields, neither 0), or marks a depth of 0, or names no mode
+//   the display offers. A marked rate of 0 or 1 is the display's default rate
+//   for that size; a field that is not marked is the mode in force's.
+// The record is only read.
 LONG ChangeDisplaySettingsA(DEVMODEA* devMode, DWORD flags);

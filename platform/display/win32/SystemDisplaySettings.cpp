@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <utility>
 
 // Our record and constants under a namespace of their own, read into plain
 // values before <windows.h> makes macros of their names, so that they can be
@@ -104,19 +105,50 @@ std::int32_t SystemChangeDisplaySettings(const SystemMode& mode, std::uint32_t f
     return ChangeDisplaySettingsExA(displayName, &record, nullptr, flags, nullptr);
 }
 
-std::vector<SystemDisplayDevice> SystemDisplayDevices()
+namespace {
+
+// Each display device in turn until visit returns false.
+void visitDisplayDevices(const std::function<bool(SystemDisplayDevice&&, std::uint32_t)>& visit)
 {
-    std::vector<SystemDisplayDevice> devices;
     DISPLAY_DEVICEA device{};
     device.cb = sizeof device;
     for (DWORD number = 0; EnumDisplayDevicesA(nullptr, number, &device, 0); ++number) {
-        devices.push_back({.name = std::string(device.DeviceName, strnlen(device.DeviceName, sizeof device.DeviceName)),
-                           .attached = (device.StateFlags & DISPLAY_DEVICE_ATTACHED_TO_DESKTOP) != 0,
-                           .primary = (device.StateFlags & DISPLAY_DEVICE_PRIMARY_DEVICE) != 0});
+        SystemDisplayDevice seen{
+            .name = std::string(device.DeviceName, strnlen(device.DeviceName, sizeof device.DeviceName)),
+            .attached = (device.StateFlags & DISPLAY_DEVICE_ATTACHED_TO_DESKTOP) != 0,
+            .primary = (device.StateFlags & DISPLAY_DEVICE_PRIMARY_DEVICE) != 0};
+        if (!visit(std::move(seen), number))
+            return;
         device = {};
         device.cb = sizeof device;
     }
+}
+
+} // namespace
+
+std::vector<SystemDisplayDevice> SystemDisplayDevices()
+{
+    std::vector<SystemDisplayDevice> devices;
+    visitDisplayDevices([&](SystemDisplayDevice&& device, std::uint32_t) {
+        devices.push_back(std::move(device));
+        return true;
+    });
     return devices;
+}
+
+bool SystemFindDisplayDevice(const std::function<bool(const SystemDisplayDevice&)>& wanted, SystemDisplayDevice& found,
+                             std::uint32_t& number)
+{
+    bool seen = false;
+    visitDisplayDevices([&](SystemDisplayDevice&& device, std::uint32_t at) {
+        if (!wanted(device))
+            return true;
+        found = std::move(device);
+        number = at;
+        seen = true;
+        return false;
+    });
+    return seen;
 }
 
 } // namespace display::win32

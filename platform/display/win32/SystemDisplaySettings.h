@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -73,5 +74,10 @@ struct SystemDisplayDevice {
 
 // EnumDisplayDevicesA's display devices, in its order.
 std::vector<SystemDisplayDevice> SystemDisplayDevices();
+
+// The first display device for which wanted is true, and its number in that
+// order, from 0; the devices after it are not read. False when there is none.
+bool SystemFindDisplayDevice(const std::function<bool(const SystemDisplayDevice&)>& wanted, SystemDisplayDevice& found,
+                             std::uint32_t& number);
 
 } // namespace display::win32

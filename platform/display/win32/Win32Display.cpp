@@ -2,47 +2,45 @@
 
 #include "platform/display/win32/SystemDisplaySettings.h"
 
+#include <algorithm>
+#include <cstring>
+#include <string>
+
 namespace display::win32 {
 
 namespace {
 
-// The fields by which a record names a mode.
-constexpr DWORD kModeFields = DM_BITSPERPEL | DM_PELSWIDTH | DM_PELSHEIGHT | DM_DISPLAYFREQUENCY;
-
 // The operating system takes a field that a record does not mark, or marks
 // as 0, from the mode in force, so a zeroed record would "set" the mode in
-// force. In our service such a record names no mode.
+// force. In our service a record names a mode when it names its size; a
+// marked depth of 0 names none, and a marked rate of 0 or 1 is the
+// display's default rate for that size, as the operating system takes it.
 bool namesAMode(const DEVMODEA& devMode)
 {
-    const struct {
-        DWORD field;
-        DWORD value;
-    } fields[] = {
-        {DM_BITSPERPEL, devMode.dmBitsPerPel},
-        {DM_PELSWIDTH, devMode.dmPelsWidth},
-        {DM_PELSHEIGHT, devMode.dmPelsHeight},
-        {DM_DISPLAYFREQUENCY, devMode.dmDisplayFrequency},
-    };
-    if ((devMode.dmFields & kModeFields) == 0)
+    const auto marked = [&](DWORD field) { return (devMode.dmFields & field) != 0; };
+    if (!marked(DM_PELSWIDTH) || !marked(DM_PELSHEIGHT) || devMode.dmPelsWidth == 0 || devMode.dmPelsHeight == 0)
         return false;
-    for (const auto& [field, value] : fields)
-        if ((devMode.dmFields & field) != 0 && value == 0)
-            return false;
-    return true;
+    return !marked(DM_BITSPERPEL) || devMode.dmBitsPerPel != 0;
 }
 
-// The operating system's record names no display, so a record read from a
-// named display keeps the display's number among the display devices, from 1;
-// 0 for the default display.
-DWORD displayNumberOf(const char* deviceName)
+// The operating system's record names its driver, not the display, and it
+// names no display for the default one: that is the primary display, number 0.
+Win32Display::QueriedDisplay queriedDisplay(const char* deviceName)
 {
-    if (deviceName == nullptr)
-        return 0;
-    const std::vector<SystemDisplayDevice> devices = SystemDisplayDevices();
-    for (std::size_t i = 0; i < devices.size(); ++i)
-        if (devices[i].name == deviceName)
-            return static_cast<DWORD>(i + 1);
-    return 0;
+    SystemDisplayDevice device;
+    std::uint32_t number = 0;
+    const bool found = SystemFindDisplayDevice(
+        [&](const SystemDisplayDevice& d) { return deviceName == nullptr ? d.primary : d.name == deviceName; }, device,
+        number);
+    if (!found)
+        return {{}, 0, deviceName != nullptr ? deviceName : ""};
+    return {{}, deviceName == nullptr ? 0 : number + 1, device.name};
+}
+
+void setDeviceName(DEVMODEA& devMode, const std::string& name)
+{
+    std::memset(devMode.dmDeviceName, 0, sizeof devMode.dmDeviceName);
+    std::memcpy(devMode.dmDeviceName, name.data(), std::min(name.size(), sizeof devMode.dmDeviceName - 1));
 }
 
 } // namespace
@@ -66,10 +64,17 @@ BOOL Win32Display::enumerate(const char* deviceName, DWORD modeNum, DEVMODEA& de
     SystemMode mode;
     if (!SystemEnumDisplaySettings(deviceName, modeNum, mode))
         return 0;
+    // A listing asks for every mode in turn, from 0: the display devices are
+    // read afresh for its first record and for the mode in force, not for each.
+    const std::string asked = deviceName != nullptr ? deviceName : "";
+    if (modeNum == 0 || modeNum == ENUM_CURRENT_SETTINGS || !queried_ || queried_->asked != asked)
+        queried_ = queriedDisplay(deviceName);
+    queried_->asked = asked;
     CopyModeFields(mode, devMode);
+    setDeviceName(devMode, queried_->name);
     devMode.serviceModeId = 0;
     devMode.serviceMilliHz = mode.displayFrequency * 1000;
-    devMode.serviceOutputId = displayNumberOf(deviceName);
+    devMode.serviceOutputId = queried_->number;
     return 1;
 }
 

@@ -3,6 +3,8 @@
 #include "platform/display/DisplayBackend.h"
 
 #include <memory>
+#include <optional>
+#include <string>
 
 namespace display::win32 {
 
@@ -23,6 +25,18 @@ public:
     // The operating system's display devices; one is connected when it is
     // part of the desktop, and the default one is the primary display.
     std::vector<DisplayDevice> displays() override;
+
+    // The display a query read: the device name it was asked with, and the
+    // display's number among the display devices, from 1 (0 for the
+    // default display), and its name.
+    struct QueriedDisplay {
+        std::string asked;
+        DWORD number = 0;
+        std::string name;
+    };
+
+private:
+    std::optional<QueriedDisplay> queried_;
 };
 
 } // namespace display::win32

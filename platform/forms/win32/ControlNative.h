@@ -22,8 +22,11 @@ struct TControl::Native {
     void replaceWindow(HWND replacement);
 
     HWND handle;
+    // Where the control was placed, in the layout's pixels: where it goes
+    // again when the window's DPI changes.
+    RECT layoutBounds{};
     // A combo box's: how much taller than the closed box its window is, for
-    // the list it opens.
+    // the list it opens, in the layout's pixels; 0 for any other control.
     int listHeight = 0;
     // A combo box's: the height of each line of its list as set; 0 until set.
     int itemHeight = 0;
@@ -42,5 +45,12 @@ AnsiString WindowText(HWND window);
 
 // The Native of a control's child window; null for any other window.
 TControl::Native* NativeOf(HWND window);
+
+// The DPI a control's window is laid out at: its form's.
+int ControlDpi(HWND window);
+
+// Moves the control's window to its layout bounds at its form's DPI, and
+// sizes the lines of a combo box's list for it.
+void PlaceAtWindowDpi(TControl::Native& native);
 
 } // namespace forms::win32

@@ -13,14 +13,16 @@ static_assert(kLayoutDefaultCharset == DEFAULT_CHARSET, "the layout's DEFAULT_CH
 
 #include "platform/forms/win32/FormFont.h"
 
+#include "platform/forms/win32/Dpi.h"
+
 namespace forms::win32 {
 
-HFONT CreateFormFont(const TFontDesc& description)
+HFONT CreateFormFont(const TFontDesc& description, int dpi)
 {
     const auto has = [&](TFontStyle style) { return (description.Style & style) != 0 ? TRUE : FALSE; };
-    return CreateFontA(description.Height, 0, 0, 0, has(fsBold) ? FW_BOLD : FW_NORMAL, has(fsItalic), has(fsUnderline),
-                       has(fsStrikeOut), static_cast<DWORD>(description.Charset), OUT_DEFAULT_PRECIS,
-                       CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE,
+    return CreateFontA(ToDevicePixels(description.Height, dpi), 0, 0, 0, has(fsBold) ? FW_BOLD : FW_NORMAL,
+                       has(fsItalic), has(fsUnderline), has(fsStrikeOut), static_cast<DWORD>(description.Charset),
+                       OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE,
                        description.Name != nullptr ? description.Name : "");
 }
 

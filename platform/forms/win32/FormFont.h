@@ -7,7 +7,8 @@
 namespace forms::win32 {
 
 // The GDI font for a form's font description: its face, height (negative:
-// the character height in pixels), character set and style.
-HFONT CreateFormFont(const TFontDesc& description);
+// the character height in the layout's pixels), character set and style, for
+// a window of dpi.
+HFONT CreateFormFont(const TFontDesc& description, int dpi);
 
 } // namespace forms::win32

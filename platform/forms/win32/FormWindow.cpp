@@ -3,6 +3,7 @@
 #include "platform/forms/Exception.h"
 #include "platform/forms/win32/ApplicationIcon.h"
 #include "platform/forms/win32/ControlNative.h"
+#include "platform/forms/win32/Dpi.h"
 #include "platform/forms/win32/EventBoundary.h"
 #include "platform/forms/win32/FormFont.h"
 #include "platform/forms/win32/SystemColour.h"
@@ -76,14 +77,18 @@ std::string registeredClassFor(const char* formName, WNDPROC procedure)
 
 TForm::Window::Window(TForm& form, const FormProperties& properties)
     : form_(form)
+    , fontDescription_(properties.Font)
+    , clientWidth_(properties.ClientWidth)
+    , clientHeight_(properties.ClientHeight)
+    , style_(styleFor(properties.BorderStyle, properties.BorderIcons))
+    , extendedStyle_(extendedStyleFor(properties.BorderStyle))
     , position_(properties.Position)
 {
     const std::string windowClass = registeredClassFor(properties.Name, windowProcedure);
-    const DWORD style = styleFor(properties.BorderStyle, properties.BorderIcons);
-    const DWORD extendedStyle = extendedStyleFor(properties.BorderStyle);
-    // Sizes are pixels as they stand: Scaled forms are not scaled by this layer.
-    RECT frame{0, 0, properties.ClientWidth, properties.ClientHeight};
-    AdjustWindowRectEx(&frame, style, FALSE, extendedStyle);
+    // Sizes are the layout's pixels, made the window's at its DPI (Dpi.h),
+    // whatever the form's Scaled says: the window is made at the layout's
+    // size, then sized for the DPI of the monitor it was made on.
+    const SIZE frame = forms::win32::FrameSizeFor(clientWidth_, clientHeight_, style_, extendedStyle_, dpi_);
 
     if (IsSystemColour(properties.Color))
         backgroundIndex_ = static_cast<int>(properties.Color & 0xFFu);
@@ -91,15 +96,43 @@ TForm::Window::Window(TForm& form, const FormProperties& properties)
         background_ = CreateSolidBrush(ColourOf(properties.Color));
     backgroundColour_ = ColourOf(properties.Color);
     textColour_ = ColourOf(properties.Font.Color);
-    font_ = CreateFormFont(properties.Font);
 
-    handle_ = CreateWindowExA(extendedStyle, windowClass.c_str(), properties.Caption, style, properties.Left,
-                              properties.Top, frame.right - frame.left, frame.bottom - frame.top, nullptr, nullptr,
-                              GetModuleHandleA(nullptr), this);
+    handle_ = CreateWindowExA(extendedStyle_, windowClass.c_str(), properties.Caption, style_, properties.Left,
+                              properties.Top, frame.cx, frame.cy, nullptr, nullptr, GetModuleHandleA(nullptr), this);
     if (handle_ == nullptr) {
         releaseGdiObjects();
         throw EOutOfResources("Error creating window");
     }
+    applyDpi(forms::win32::WindowDpi(handle_), nullptr);
+}
+
+void TForm::Window::applyDpi(int dpi, const RECT* frame)
+{
+    const bool resize = dpi != dpi_ || frame != nullptr;
+    dpi_ = dpi;
+    const HFONT previous = font_;
+    font_ = CreateFormFont(fontDescription_, dpi_);
+    for (HWND child = GetWindow(handle_, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT)) {
+        SendMessageA(child, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
+        if (TControl::Native* control = forms::win32::NativeOf(child))
+            forms::win32::PlaceAtWindowDpi(*control);
+    }
+    if (previous != nullptr)
+        DeleteObject(previous);
+    if (!resize)
+        return;
+    if (frame != nullptr) {
+        // The system's suggestion is the frame of the same client area at the
+        // new DPI.
+        SetWindowPos(handle_, nullptr, frame->left, frame->top, frame->right - frame->left, frame->bottom - frame->top,
+                     SWP_NOZORDER | SWP_NOACTIVATE);
+    } else {
+        const SIZE size =
+            forms::win32::FrameSizeFor(forms::win32::ToDevicePixels(clientWidth_, dpi_),
+                                       forms::win32::ToDevicePixels(clientHeight_, dpi_), style_, extendedStyle_, dpi_);
+        SetWindowPos(handle_, nullptr, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    InvalidateRect(handle_, nullptr, TRUE);
 }
 
 TForm::Window::~Window()
@@ -221,6 +254,11 @@ bool TForm::Window::handle(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& 
     case WM_SETFOCUS:
         if (focus_ != nullptr && IsWindow(focus_))
             SetFocus(focus_);
+        return true;
+    case WM_DPICHANGED:
+        // Moved to a monitor of another scale, or the scale changed: the
+        // window goes where the system suggests, at the new DPI's size.
+        applyDpi(HIWORD(wParam), reinterpret_cast<const RECT*>(lParam));
         return true;
     case WM_CLOSE:
         // Closing hides the window; it goes with its form.

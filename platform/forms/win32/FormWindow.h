@@ -5,6 +5,8 @@
 
 #include "platform/forms/win32/Win32.h"
 
+#include "platform/forms/win32/Dpi.h"
+
 #include "platform/forms/FormLayout.h"
 #include "platform/forms/TForm.h"
 
@@ -20,8 +22,10 @@ struct TForm::Window {
     void showAsPlaced();
 
     HWND handle() const { return handle_; }
-    // The font that every control of the form draws with.
+    // The font that every control of the form draws with, at the window's DPI.
     HFONT font() const { return font_; }
+    // The window's DPI: its pixels per inch, where the layout has 96.
+    int dpi() const { return dpi_; }
     // The control that has the keyboard focus, or gets it when the window is
     // next activated.
     HWND focusedControl() const;
@@ -41,12 +45,21 @@ private:
     // default window procedure does.
     bool handle(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
     void centreOnPrimaryScreen();
+    // Sizes the window, its font and its controls for dpi; frame is where
+    // the system suggests the window go, or null to keep its top left corner.
+    void applyDpi(int dpi, const RECT* frame);
     HBRUSH backgroundBrush() const;
     void releaseGdiObjects();
 
     TForm& form_;
     HWND handle_ = nullptr;
     HFONT font_ = nullptr;
+    TFontDesc fontDescription_;
+    int dpi_ = forms::win32::kLayoutDpi;
+    int clientWidth_; // in the layout's pixels
+    int clientHeight_;
+    DWORD style_;
+    DWORD extendedStyle_;
     HBRUSH background_ = nullptr;         // for a colour that is no system colour
     int backgroundIndex_ = COLOR_BTNFACE; // the system colour's, otherwise
     COLORREF backgroundColour_ = 0;

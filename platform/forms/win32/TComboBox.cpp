@@ -5,6 +5,7 @@
 
 #include "platform/forms/win32/ComboBoxStrings.h"
 #include "platform/forms/win32/ControlNative.h"
+#include "platform/forms/win32/Dpi.h"
 
 #include <commctrl.h>
 
@@ -92,7 +93,8 @@ void TComboBox::SetItemHeight(int height)
 {
     if (height <= 0)
         return;
-    SendMessageA(native().handle, CB_SETITEMHEIGHT, 0, height);
+    SendMessageA(native().handle, CB_SETITEMHEIGHT, 0,
+                 forms::win32::ToDevicePixels(height, forms::win32::ControlDpi(native().handle)));
     native().itemHeight = height;
     setListHeight(native(), kDefaultDropDownCount, height);
 }
@@ -105,20 +107,15 @@ void forms::SetComboBoxStyle(TComboBox& combo, TComboBoxStyle style)
     // a new window, in the old one's place, with the same lines and selection.
     TControl::Native& box = combo.native();
     const HWND old = box.handle;
-    RECT bounds{};
-    GetWindowRect(old, &bounds);
-    MapWindowPoints(HWND_DESKTOP, GetParent(old), reinterpret_cast<POINT*>(&bounds), 2);
     const auto tabStop = static_cast<DWORD>(GetWindowLongPtrA(old, GWL_STYLE)) & WS_TABSTOP;
     const int selected = combo.ItemIndex();
     auto* form = dynamic_cast<TForm*>(combo.Owner());
     const HWND replacement = CreateChildWindow(form, "COMBOBOX", comboBoxStyle(style) | tabStop);
-    SetWindowPos(replacement, old, bounds.left, bounds.top, bounds.right - bounds.left,
-                 bounds.bottom - bounds.top + box.listHeight, SWP_NOACTIVATE);
+    SetWindowPos(replacement, old, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     box.replaceWindow(replacement);
+    forms::win32::PlaceAtWindowDpi(box);
     linesOf(combo.Items).refill();
     SendMessageA(replacement, CB_SETCURSEL, static_cast<WPARAM>(selected), 0);
-    if (box.itemHeight > 0)
-        SendMessageA(replacement, CB_SETITEMHEIGHT, 0, box.itemHeight);
     SendMessageA(replacement, CB_SETMINVISIBLE, static_cast<WPARAM>(kDefaultDropDownCount), 0);
 }
 

@@ -3,6 +3,7 @@
 #include "platform/forms/Exception.h"
 #include "platform/forms/TForm.h"
 #include "platform/forms/win32/ControlNative.h"
+#include "platform/forms/win32/Dpi.h"
 #include "platform/forms/win32/FormWindow.h"
 
 #include <string>
@@ -59,6 +60,45 @@ TControl::Native* NativeOf(HWND window)
     return reinterpret_cast<TControl::Native*>(GetWindowLongPtrA(window, GWLP_USERDATA));
 }
 
+int ControlDpi(HWND window)
+{
+    const HWND parent = GetParent(window);
+    if (!TForm::Window::isFormWindow(parent))
+        return WindowDpi(window);
+    const auto* form = reinterpret_cast<const TForm::Window*>(GetWindowLongPtrA(parent, GWLP_USERDATA));
+    return form != nullptr ? form->dpi() : WindowDpi(window);
+}
+
+void PlaceAtWindowDpi(TControl::Native& native)
+{
+    const int dpi = ControlDpi(native.handle);
+    const RECT& bounds = native.layoutBounds;
+    // A combo box's window is as tall as it is with its list open.
+    MoveWindow(native.handle, ToDevicePixels(bounds.left, dpi), ToDevicePixels(bounds.top, dpi),
+               ToDevicePixels(bounds.right - bounds.left, dpi),
+               ToDevicePixels(bounds.bottom - bounds.top + native.listHeight, dpi), TRUE);
+    if (native.listHeight == 0)
+        return;
+    // A combo box: its closed box is as tall as the font makes it, which
+    // does not grow in proportion with the DPI; its selection field is made
+    // as tall as it takes for the box to be the layout's height at this DPI.
+    // The system takes the field's height as a starting point and adds its
+    // own edges, which it reports with it: the box follows what is set, one
+    // pixel for one, so the height set is corrected by what the box missed.
+    const int wanted = ToDevicePixels(bounds.bottom - bounds.top, dpi);
+    auto field = static_cast<int>(SendMessageA(native.handle, CB_GETITEMHEIGHT, static_cast<WPARAM>(-1), 0));
+    for (int tries = 0; tries < 3; ++tries) {
+        RECT box{};
+        GetWindowRect(native.handle, &box);
+        if (box.bottom - box.top == wanted)
+            break;
+        field += wanted - (box.bottom - box.top);
+        SendMessageA(native.handle, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), field);
+    }
+    if (native.itemHeight > 0)
+        SendMessageA(native.handle, CB_SETITEMHEIGHT, 0, ToDevicePixels(native.itemHeight, dpi));
+}
+
 } // namespace forms::win32
 
 TControl::TControl(TForm* form, std::unique_ptr<Native> native)
@@ -71,12 +111,16 @@ TControl::~TControl() = default;
 
 namespace {
 
-// The control's window in its parent's client coordinates.
+// The control's window in its parent's client coordinates, in the layout's
+// pixels.
 RECT boundsOf(HWND window)
 {
     RECT bounds{};
     GetWindowRect(window, &bounds);
     MapWindowPoints(HWND_DESKTOP, GetParent(window), reinterpret_cast<POINT*>(&bounds), 2);
+    const int dpi = forms::win32::ControlDpi(window);
+    for (LONG* value : {&bounds.left, &bounds.top, &bounds.right, &bounds.bottom})
+        *value = forms::win32::ToLayoutPixels(*value, dpi);
     return bounds;
 }
 
@@ -106,8 +150,8 @@ int TControl::Height() const
 
 void TControl::SetBounds(int left, int top, int width, int height)
 {
-    // A combo box's window is as tall as it is with its list open.
-    MoveWindow(native_->handle, left, top, width, height + native_->listHeight, TRUE);
+    native_->layoutBounds = {left, top, left + width, top + height};
+    forms::win32::PlaceAtWindowDpi(*native_);
 }
 
 bool TControl::Focused() const

@@ -2,11 +2,13 @@
 
 #include "platform/forms/TControl.h"
 #include "platform/forms/win32/ControlNative.h"
+#include "platform/forms/win32/Dpi.h"
 #include "platform/forms/win32/FormWindow.h"
 
 namespace {
 
-// The size of text in font, for a label that sizes itself to its caption.
+// The size of text in font, for a label that sizes itself to its caption,
+// in the window's pixels.
 SIZE textSize(HFONT font, const AnsiString& text)
 {
     RECT bounds{};
@@ -43,7 +45,9 @@ void TForm::placeControl(TControl& control, const ControlProperties& row)
     // A label that sizes itself grows to its caption from where it stands.
     if (row.Class == ControlClass::TLabel && row.AutoSize) {
         const SIZE size = textSize(window().font(), row.Caption);
-        control.SetBounds(row.Left, row.Top, size.cx, size.cy);
+        const int dpi = window().dpi();
+        control.SetBounds(row.Left, row.Top, forms::win32::ToLayoutPixels(size.cx, dpi),
+                          forms::win32::ToLayoutPixels(size.cy, dpi));
     } else {
         control.SetBounds(row.Left, row.Top, row.Width, row.Height);
     }

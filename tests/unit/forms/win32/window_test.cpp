@@ -48,6 +48,52 @@ protected:
     HWND button = nullptr;
 };
 
+// Moved to a monitor of another scale, the window is laid out again for its
+// DPI where the system suggests, and its controls keep their layout bounds.
+TEST_F(MainWindow, IsLaidOutAgainForTheDpiOfAMonitorOfAnotherScale)
+{
+    // clang-format off
+    const struct {
+        const char* what;
+        int dpi;
+        SIZE client;
+    } cases[] = {
+        {"150 %",         144, {435, 123}},
+        {"200 %",         192, {580, 164}},
+        {"back to 100 %",  96, {290, 82}},
+    };
+    // clang-format on
+    // The system suggests the frame of the client area at the new DPI: this
+    // test's process has the frame of 96 DPI at every DPI.
+    RECT frame{};
+    RECT client{};
+    GetWindowRect(window, &frame);
+    GetClientRect(window, &client);
+    const SIZE edges{(frame.right - frame.left) - client.right, (frame.bottom - frame.top) - client.bottom};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        RECT suggested{40, 30, 40 + c.client.cx + edges.cx, 30 + c.client.cy + edges.cy};
+        SendMessageA(window, WM_DPICHANGED, MAKEWPARAM(c.dpi, c.dpi), reinterpret_cast<LPARAM>(&suggested));
+
+        GetClientRect(window, &client);
+        EXPECT_EQ(client.right, c.client.cx);
+        EXPECT_EQ(client.bottom, c.client.cy);
+        GetWindowRect(window, &frame);
+        EXPECT_EQ(frame.left, 40) << "where the system suggests";
+        EXPECT_EQ(frame.top, 30);
+        const RECT listBounds = boundsOf(list);
+        EXPECT_EQ(listBounds.left, MulDiv(88, c.dpi, 96));
+        EXPECT_EQ(listBounds.right - listBounds.left, MulDiv(177, c.dpi, 96));
+        EXPECT_EQ(listBounds.bottom - listBounds.top, MulDiv(21, c.dpi, 96)) << "the closed list's height";
+        const RECT buttonBounds = boundsOf(button);
+        EXPECT_EQ(buttonBounds.top, MulDiv(40, c.dpi, 96));
+        EXPECT_EQ(buttonBounds.bottom - buttonBounds.top, MulDiv(33, c.dpi, 96));
+        EXPECT_EQ(form->ComboBox1->Left(), 88) << "in the layout's pixels";
+        EXPECT_EQ(form->ComboBox1->Width(), 177);
+        EXPECT_EQ(form->Button1->Top(), 40);
+    }
+}
+
 TEST_F(MainWindow, HasItsCaptionASingleBorderWithSystemMenuAndMinimiseBoxOnlyAndItsClientSize)
 {
     EXPECT_EQ(TextOf(window), "Change Resolution");
