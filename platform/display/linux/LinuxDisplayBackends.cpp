@@ -2,6 +2,7 @@
 
 #include "platform/display/autostart/ModeStore.h"
 #include "platform/display/gnome/MutterDisplay.h"
+#include "platform/display/wlroots/WlrootsDisplay.h"
 #include "platform/display/x11/RandrDisplay.h"
 
 namespace display {
@@ -15,13 +16,22 @@ BackendCandidate randrCandidate()
             }};
 }
 
+BackendCandidate wlrootsCandidate()
+{
+    return {"wlroots", [](ServiceFailure* why) -> std::unique_ptr<DisplayBackend> {
+                return wlroots::WlrootsDisplay::connect(why);
+            }};
+}
+
 } // namespace
 
 // GNOME's own display configuration first: under its Wayland session RandR
 // reaches only XWayland, and under its X11 session GNOME would put its own
 // stored mode back over one that RandR set. GNOME stores a committed mode
 // itself, so an autostart entry left from RandR is removed then: that needs
-// the autostart store alone, not RandR.
+// the autostart store alone, not RandR. A wlroots compositor next, before
+// RandR, which under it reaches only XWayland; it is tried only where
+// WAYLAND_DISPLAY is set.
 std::vector<BackendCandidate> PlatformDisplayBackends()
 {
     return {
@@ -29,14 +39,16 @@ std::vector<BackendCandidate> PlatformDisplayBackends()
          [](ServiceFailure* why) -> std::unique_ptr<DisplayBackend> {
              return gnome::MutterDisplay::connect([] { autostart::ForgetModeForLogin(); }, why);
          }},
+        wlrootsCandidate(),
         randrCandidate(),
     };
 }
 
-// RandR keeps its committed mode in the autostart store; GNOME keeps its own.
+// RandR and wlroots keep their committed mode in the autostart store; GNOME
+// keeps its own. wlroots first, for the same reason as above.
 std::vector<BackendCandidate> AutostartStoreBackends()
 {
-    return {randrCandidate()};
+    return {wlrootsCandidate(), randrCandidate()};
 }
 
 } // namespace display
