@@ -316,11 +316,11 @@ std::unique_ptr<OutputManagerClient> OutputManagerClient::connect(ServiceFailure
             *why = connection->failure;
         return nullptr;
     }
-    if (connection->managerName == 0 || connection->kwin) {
-        if (why != nullptr)
-            *why = connection->kwin ? ServiceFailure::NoServer : ServiceFailure::NoModeSetting;
+    // A compositor without the protocol is not one of those this client
+    // serves, which is no server for it, not a server without mode setting:
+    // that is the next candidate's to tell.
+    if (connection->managerName == 0 || connection->kwin)
         return nullptr;
-    }
     connection->manager = static_cast<zwlr_output_manager_v1*>(wl_registry_bind(
         connection->registry, connection->managerName, &zwlr_output_manager_v1_interface, kManagerVersion));
     zwlr_output_manager_v1_add_listener(connection->manager, &kManagerListener, connection.get());

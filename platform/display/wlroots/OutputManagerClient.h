@@ -17,7 +17,8 @@ public:
     // Null when WAYLAND_DISPLAY is not set (then nothing is tried), when its
     // compositor cannot be reached or does not answer in time, when it does
     // not offer the output management protocol, or when it is KWin, whose own
-    // protocols set its outputs; then why, if given, tells which.
+    // protocols set its outputs; then why, if given, is TimedOut or
+    // ServerGone for a compositor that did not answer, else NoServer.
     static std::unique_ptr<OutputManagerClient> connect(ServiceFailure* why = nullptr);
     ~OutputManagerClient();
     OutputManagerClient(const OutputManagerClient&) = delete;

@@ -17,7 +17,8 @@ class WlrootsDisplay final : public DisplayBackend {
 public:
     // Null when there is no Wayland compositor in WAYLAND_DISPLAY, it does
     // not offer the protocol, or it does not answer in time; then why, if
-    // given, tells which.
+    // given, is TimedOut or ServerGone for one that did not answer, else
+    // NoServer.
     static std::unique_ptr<WlrootsDisplay> connect(ServiceFailure* why = nullptr);
     ~WlrootsDisplay() override;
 
