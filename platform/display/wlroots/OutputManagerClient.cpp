@@ -323,13 +323,9 @@ std::unique_ptr<OutputManagerClient> OutputManagerClient::connect(ServiceFailure
         return nullptr;
     connection->manager = static_cast<zwlr_output_manager_v1*>(wl_registry_bind(
         connection->registry, connection->managerName, &zwlr_output_manager_v1_interface, kManagerVersion));
+    // The heads come with the first call that reads them: choosing this
+    // backend costs the registry's round trip alone.
     zwlr_output_manager_v1_add_listener(connection->manager, &kManagerListener, connection.get());
-    if (!connection->dispatchUntil(connection->done)) {
-        if (why != nullptr)
-            *why = connection->failure;
-        return nullptr;
-    }
-    connection->takeState();
     return std::unique_ptr<OutputManagerClient>(new OutputManagerClient(std::move(connection)));
 }
 
@@ -343,7 +339,7 @@ OutputManagerClient::~OutputManagerClient() = default;
 bool OutputManagerClient::refresh()
 {
     Connection& connection = *connection_;
-    if (!connection.roundTrip())
+    if (!connection.roundTrip() || !connection.dispatchUntil(connection.done))
         return false;
     if (connection.failure == ServiceFailure::ServerGone)
         return false;
@@ -392,6 +388,11 @@ OutputManagerClient::Answer OutputManagerClient::send(const std::vector<HeadSett
         zwlr_output_configuration_head_v1_destroy(configuredHead);
     zwlr_output_configuration_v1_destroy(configuration);
     return answered ? answer.answer : Answer::NoAnswer;
+}
+
+bool OutputManagerClient::hasState() const
+{
+    return connection_->done;
 }
 
 ServiceFailure OutputManagerClient::failure() const

@@ -24,10 +24,14 @@ public:
     OutputManagerClient(const OutputManagerClient&) = delete;
     OutputManagerClient& operator=(const OutputManagerClient&) = delete;
 
-    // The heads as the compositor tells them now, after one round trip; false
-    // when it does not answer, which failure() then tells.
+    // The heads as the compositor tells them now, after one round trip (the
+    // first also waits for the manager's first account of them); false when
+    // it does not answer, which failure() then tells. Until the first, state()
+    // holds no heads.
     bool refresh();
     const WlrOutputState& state() const;
+    // Whether a refresh() has read the heads yet.
+    bool hasState() const;
 
     enum class Answer {
         Succeeded,

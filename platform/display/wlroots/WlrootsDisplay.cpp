@@ -79,8 +79,10 @@ BOOL WlrootsDisplay::enumerate(const char* deviceName, DWORD modeNum, DEVMODEA& 
 {
     OutputManagerClient& client = *session_->client;
     // A listing starts at mode 0 or at the mode in force: the state is read
-    // there, and the rest of the walk lists what that reading told.
-    if ((modeNum == 0 || modeNum == ENUM_CURRENT_SETTINGS) && !client.refresh())
+    // there (or at the first call, wherever it starts), and the rest of the
+    // walk lists what that reading told.
+    const bool startsAListing = modeNum == 0 || modeNum == ENUM_CURRENT_SETTINGS || !client.hasState();
+    if (startsAListing && !client.refresh())
         return 0;
     const std::optional<std::size_t> head = session_->headFor(deviceName, 0);
     if (!head)
