@@ -6,12 +6,14 @@ program finds the compositor's output management by itself."""
 import json
 import os
 import re
+import shlex
 import signal
 import subprocess
 import time
 import unittest
 
 CHANGERES = os.path.join(os.environ["CHANGE_RESOLUTION_BIN_DIR"], "changeres")
+SESSION = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "tools", "test-wlroots-session")
 FAILED, NO_SUCH_MODE, REFUSED, NO_ANSWER = 1, 4, 5, 9
 # The backend's answer limit, with room for a loaded machine.
 NO_ANSWER_WITHIN = 10.0
@@ -121,6 +123,22 @@ class ChangeresOnSway(unittest.TestCase):
         with open(entry, encoding="utf-8") as f:
             text = f.read()
         self.assertIn(f'"restore" "--output" "{self.default}" "--mode" "800x600" "--refresh" "60.000"', text)
+
+    def test_the_stored_entry_sets_the_mode_again_in_a_fresh_compositor(self):
+        self.assertEqual(changeres("set", "1280x720, 32 Bits, 75 Hz").returncode, 0)
+        entry = os.path.join(os.environ["XDG_CONFIG_HOME"], "autostart", "change-resolution.desktop")
+        with open(entry, encoding="utf-8") as f:
+            exec_line = next(line[len("Exec="):] for line in f.read().splitlines() if line.startswith("Exec="))
+        # A new login: another compositor of its own, whose outputs start at
+        # their preferred mode, runs the entry's command, then sway tells
+        # what it shows.
+        script = shlex.join(shlex.split(exec_line)) + " && swaymsg -r -t get_outputs"
+        fresh = subprocess.run([SESSION, "run", "--modes-library", os.environ["TEST_MODES_LIBRARY"], "--",
+                                "sh", "-c", script], capture_output=True, text=True, timeout=120)
+        self.assertEqual(fresh.returncode, 0, fresh.stderr)
+        outputs = {o["name"]: o for o in json.loads(fresh.stdout)}
+        self.assertEqual(sway_mode(outputs[self.default]), (1280, 720, 75000))
+        self.assertEqual(sway_mode(outputs[self.other]), START)
 
     def test_restore_sets_the_stored_mode_again_through_the_protocol(self):
         self.assertEqual(changeres("set", "1280x720, 32 Bits, 75 Hz").returncode, 0)
