@@ -140,6 +140,19 @@ class ChangeresOnSway(unittest.TestCase):
         self.assertEqual(sway_mode(outputs[self.default]), (1280, 720, 75000))
         self.assertEqual(sway_mode(outputs[self.other]), START)
 
+    def test_display_names_the_other_head_and_set_changes_it_alone(self):
+        other = next(h for h in wlr_randr() if h["name"] == self.other)
+        run = changeres("list", "--plain", "--display", self.other)
+        self.assertEqual(run.returncode, 0, run.stderr)
+        self.assertEqual(run.stdout, "".join(label(m) + "\n" for m in other["modes"]))
+        before = sway_outputs()
+        run = changeres("set", "--display", self.other, "1280x720, 32 Bits, 75 Hz")
+        self.assertEqual((run.returncode, run.stdout, run.stderr), (0, "", ""))
+        after = sway_outputs()
+        self.assertEqual(sway_mode(after[self.other]), (1280, 720, 75000))
+        self.assertEqual(sway_mode(after[self.default]), sway_mode(before[self.default]))
+        self.assertEqual(after[self.default]["rect"], before[self.default]["rect"])
+
     def test_restore_sets_the_stored_mode_again_through_the_protocol(self):
         self.assertEqual(changeres("set", "1280x720, 32 Bits, 75 Hz").returncode, 0)
         set_with_wlr_randr(self.default, START)
