@@ -4,6 +4,7 @@
 #include "platform/display/gnome/GnomeModule.h"
 #include "platform/display/linux/BackendModule.h"
 #include "platform/display/linux/DesktopSession.h"
+#include "platform/display/wlroots/WlrootsDisplay.h"
 #include "platform/display/x11/RandrDisplay.h"
 
 namespace display {
@@ -17,6 +18,13 @@ BackendCandidate randrCandidate()
             }};
 }
 
+BackendCandidate wlrootsCandidate()
+{
+    return {"wlroots", [](ServiceFailure* why) -> std::unique_ptr<DisplayBackend> {
+                return wlroots::WlrootsDisplay::connect(why);
+            }};
+}
+
 } // namespace
 
 // GNOME's own display configuration first: under its Wayland session RandR
@@ -25,6 +33,8 @@ BackendCandidate randrCandidate()
 // itself, so an autostart entry left from RandR is removed then: that needs
 // the autostart store alone, not RandR. GNOME is tried only where the session
 // says it may be GNOME's: elsewhere neither its module nor the bus is touched.
+// A wlroots compositor next, before RandR, which under it reaches only
+// XWayland; it is tried only where WAYLAND_DISPLAY is set.
 std::vector<BackendCandidate> PlatformDisplayBackends()
 {
     return {
@@ -38,14 +48,16 @@ std::vector<BackendCandidate> PlatformDisplayBackends()
                  return nullptr;
              return std::unique_ptr<DisplayBackend>(connect([] { autostart::ForgetModeForLogin(); }, why));
          }},
+        wlrootsCandidate(),
         randrCandidate(),
     };
 }
 
-// RandR keeps its committed mode in the autostart store; GNOME keeps its own.
+// RandR and wlroots keep their committed mode in the autostart store; GNOME
+// keeps its own. wlroots first, for the same reason as above.
 std::vector<BackendCandidate> AutostartStoreBackends()
 {
-    return {randrCandidate()};
+    return {wlrootsCandidate(), randrCandidate()};
 }
 
 } // namespace display

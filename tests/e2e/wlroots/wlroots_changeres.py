@@ -1,0 +1,205 @@
+"""changeres, the real program, on headless sway 1.7 with two outputs that
+offer the modes of MODES (tools/test-wlroots-session), with wlr-randr (the peer
+client of the same protocol) and sway's IPC (swaymsg) as the oracles. The
+program finds the compositor's output management by itself."""
+
+import json
+import os
+import re
+import shlex
+import signal
+import subprocess
+import time
+import unittest
+
+CHANGERES = os.path.join(os.environ["CHANGE_RESOLUTION_BIN_DIR"], "changeres")
+SESSION = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "tools", "test-wlroots-session")
+FAILED, NO_SUCH_MODE, REFUSED, NO_ANSWER = 1, 4, 5, 9
+# The backend's answer limit, with room for a loaded machine.
+NO_ANSWER_WITHIN = 10.0
+START = (1024, 768, 60000)
+# The compositor refuses this one of its listed modes (TEST_REFUSED_MODES).
+REFUSED_MODE = (640, 480, 60000)
+
+
+def changeres(*args):
+    return subprocess.run([CHANGERES, *args], capture_output=True, text=True, timeout=60)
+
+
+def label(mode):
+    width, height, milli_hz = mode
+    return f"{width}x{height}, 32 Bits, {(milli_hz + 500) // 1000} Hz"
+
+
+def wlr_randr():
+    """The heads as wlr-randr tells them, in the compositor's order: wlr-randr
+    keeps each head and mode it is told at the front of its lists, so it
+    prints both in the reverse of the order they came in."""
+    out = subprocess.run(["wlr-randr"], capture_output=True, text=True, timeout=30, check=True).stdout
+    heads = []
+    for line in out.splitlines():
+        if not line.startswith(" "):
+            heads.append({"name": line.split(" ", 1)[0], "enabled": False, "modes": [], "current": None})
+        elif line.strip() == "Enabled: yes":
+            heads[-1]["enabled"] = True
+        elif match := re.fullmatch(r"    (\d+)x(\d+) px, ([\d.]+) Hz(?: \((.*)\))?", line):
+            mode = (int(match[1]), int(match[2]), round(float(match[3]) * 1000))
+            heads[-1]["modes"].insert(0, mode)
+            if match[4] and "current" in match[4].split(", "):
+                heads[-1]["current"] = mode
+    heads.reverse()
+    return heads
+
+
+def default_head():
+    return next(head for head in wlr_randr() if head["enabled"])
+
+
+def sway_outputs():
+    out = subprocess.run(["swaymsg", "-r", "-t", "get_outputs"], capture_output=True, text=True, timeout=30,
+                         check=True).stdout
+    return {o["name"]: o for o in json.loads(out)}
+
+
+def sway_mode(output):
+    mode = output["current_mode"]
+    return (mode["width"], mode["height"], mode["refresh"])
+
+
+def set_with_wlr_randr(name, mode):
+    width, height, milli_hz = mode
+    subprocess.run(["wlr-randr", "--output", name, "--mode", f"{width}x{height}@{milli_hz / 1000:.3f}"],
+                   check=True, timeout=30)
+
+
+class ChangeresOnSway(unittest.TestCase):
+    def setUp(self):
+        head = default_head()
+        self.default = head["name"]
+        self.other = next(h["name"] for h in wlr_randr() if h["name"] != self.default)
+
+    def assert_problem(self, run, status, message):
+        self.assertEqual(run.returncode, status, run.stderr)
+        self.assertEqual(run.stdout, "")
+        self.assertRegex(run.stderr, r"\Achangeres: [^\n]+\n\Z")
+        self.assertIn(message, run.stderr)
+
+    def test_list_is_wlr_randrs_list_of_the_default_head_with_the_mode_in_force_marked(self):
+        head = default_head()
+        labels = [label(m) for m in head["modes"]]
+        # Of modes that share the label of the mode in force, the list marks the last.
+        marked = max(i for i, text in enumerate(labels) if text == label(head["current"]))
+        expected = "".join(("* " if i == marked else "  ") + text + "\n" for i, text in enumerate(labels))
+        run = changeres("list")
+        self.assertEqual(run.returncode, 0, run.stderr)
+        self.assertEqual(run.stdout, expected)
+        self.assertEqual(run.stdout.count("1024x768, 32 Bits, 60 Hz"), 2, "59.94 and 60.00 Hz share a label")
+
+    def test_current_is_the_mode_the_compositor_shows(self):
+        for mode in ((1280, 720, 75000), (1024, 768, 59940)):
+            with self.subTest(mode=mode):
+                set_with_wlr_randr(self.default, mode)
+                self.assertEqual(changeres("current").stdout, label(mode) + "\n")
+
+    def test_displays_lists_every_head_with_the_default_marked(self):
+        run = changeres("displays")
+        self.assertEqual(run.returncode, 0, run.stderr)
+        lines = run.stdout.splitlines()
+        self.assertEqual(len(lines), 2, run.stdout)
+        self.assertTrue(lines[0].startswith("* " + self.default), run.stdout)
+        self.assertTrue(lines[1].startswith("  " + self.other), run.stdout)
+
+    def test_set_changes_the_default_head_alone_and_keeps_it_for_the_next_login(self):
+        before = sway_outputs()
+        run = changeres("set", "800x600, 32 Bits, 60 Hz")
+        self.assertEqual((run.returncode, run.stdout, run.stderr), (0, "", ""))
+        after = sway_outputs()
+        self.assertEqual(sway_mode(after[self.default]), (800, 600, 60000))
+        self.assertTrue(after[self.other]["active"])
+        self.assertEqual(sway_mode(after[self.other]), sway_mode(before[self.other]))
+        self.assertEqual(after[self.other]["rect"], before[self.other]["rect"], "the other head does not move")
+        self.assertEqual(default_head()["current"], (800, 600, 60000))
+        entry = os.path.join(os.environ["XDG_CONFIG_HOME"], "autostart", "change-resolution.desktop")
+        with open(entry, encoding="utf-8") as f:
+            text = f.read()
+        self.assertIn(f'"restore" "--output" "{self.default}" "--mode" "800x600" "--refresh" "60.000"', text)
+
+    def test_the_stored_entry_sets_the_mode_again_in_a_fresh_compositor(self):
+        self.assertEqual(changeres("set", "1280x720, 32 Bits, 75 Hz").returncode, 0)
+        entry = os.path.join(os.environ["XDG_CONFIG_HOME"], "autostart", "change-resolution.desktop")
+        with open(entry, encoding="utf-8") as f:
+            exec_line = next(line[len("Exec="):] for line in f.read().splitlines() if line.startswith("Exec="))
+        # A new login: another compositor of its own, whose outputs start at
+        # their preferred mode, runs the entry's command, then sway tells
+        # what it shows.
+        script = shlex.join(shlex.split(exec_line)) + " && swaymsg -r -t get_outputs"
+        fresh = subprocess.run([SESSION, "run", "--modes-library", os.environ["TEST_MODES_LIBRARY"], "--",
+                                "sh", "-c", script], capture_output=True, text=True, timeout=120)
+        self.assertEqual(fresh.returncode, 0, fresh.stderr)
+        outputs = {o["name"]: o for o in json.loads(fresh.stdout)}
+        self.assertEqual(sway_mode(outputs[self.default]), (1280, 720, 75000))
+        self.assertEqual(sway_mode(outputs[self.other]), START)
+
+    def test_display_names_the_other_head_and_set_changes_it_alone(self):
+        other = next(h for h in wlr_randr() if h["name"] == self.other)
+        run = changeres("list", "--plain", "--display", self.other)
+        self.assertEqual(run.returncode, 0, run.stderr)
+        self.assertEqual(run.stdout, "".join(label(m) + "\n" for m in other["modes"]))
+        before = sway_outputs()
+        run = changeres("set", "--display", self.other, "1280x720, 32 Bits, 75 Hz")
+        self.assertEqual((run.returncode, run.stdout, run.stderr), (0, "", ""))
+        after = sway_outputs()
+        self.assertEqual(sway_mode(after[self.other]), (1280, 720, 75000))
+        self.assertEqual(sway_mode(after[self.default]), sway_mode(before[self.default]))
+        self.assertEqual(after[self.default]["rect"], before[self.default]["rect"])
+
+    def test_restore_sets_the_stored_mode_again_through_the_protocol(self):
+        self.assertEqual(changeres("set", "1280x720, 32 Bits, 75 Hz").returncode, 0)
+        set_with_wlr_randr(self.default, START)
+        run = changeres("restore", "--output", self.default, "--mode", "1280x720", "--refresh", "75.000")
+        self.assertEqual(run.returncode, 0, run.stderr)
+        self.assertEqual(sway_mode(sway_outputs()[self.default]), (1280, 720, 75000))
+
+    def test_set_of_a_label_shared_by_two_modes_sets_the_first_of_them(self):
+        set_with_wlr_randr(self.default, (800, 600, 60000))
+        run = changeres("set", "1024x768, 32 Bits, 60 Hz")
+        self.assertEqual(run.returncode, 0, run.stderr)
+        self.assertEqual(sway_mode(sway_outputs()[self.default]), (1024, 768, 60000))
+
+    def test_set_test_checks_and_changes_nothing(self):
+        before = sway_outputs()
+        run = changeres("set", "--test", "1280x720, 32 Bits, 75 Hz")
+        self.assertEqual((run.returncode, run.stdout, run.stderr), (0, "", ""))
+        self.assertEqual(sway_outputs(), before)
+
+    def test_a_mode_the_compositor_refuses_changes_nothing(self):
+        before = sway_outputs()
+        for args in (("set", "--test", label(REFUSED_MODE)), ("set", label(REFUSED_MODE))):
+            with self.subTest(args=args):
+                self.assert_problem(changeres(*args), REFUSED, "refused")
+        self.assertEqual(sway_outputs(), before)
+        self.assertFalse(os.path.exists(os.path.join(os.environ["XDG_CONFIG_HOME"], "autostart")))
+
+    def test_a_mode_the_head_lacks_changes_nothing(self):
+        before = sway_outputs()
+        self.assert_problem(changeres("set", "1920x1080, 32 Bits, 60 Hz"), NO_SUCH_MODE, "no mode is labelled")
+        self.assertEqual(sway_outputs(), before)
+
+    def test_a_compositor_that_does_not_answer_makes_each_command_fail_in_time_with_one_line(self):
+        pid = int(os.environ["TEST_COMPOSITOR_PID"])
+        os.kill(pid, signal.SIGSTOP)
+        try:
+            for args in (("list",), ("current",), ("displays",), ("set", "800x600, 32 Bits, 60 Hz")):
+                with self.subTest(args=args):
+                    started = time.monotonic()
+                    run = changeres(*args)
+                    self.assertLess(time.monotonic() - started, 2 * NO_ANSWER_WITHIN)
+                    self.assertEqual(run.returncode, NO_ANSWER, run.stderr)
+                    self.assertEqual(run.stderr, "changeres: the display server did not answer within 5 s\n")
+        finally:
+            os.kill(pid, signal.SIGCONT)
+        self.assertEqual(default_head()["current"], START)
+
+
+if __name__ == "__main__":
+    unittest.main(verbosity=2)

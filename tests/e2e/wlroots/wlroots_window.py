@@ -1,0 +1,95 @@
+"""The real program's window as a Wayland client of headless sway 1.7
+(tools/test-wlroots-session), read and pressed through the accessibility bus
+as a screen reader would, with keys typed through the compositor's own
+virtual keyboard protocol (wtype): it lists the modes wlr-randr lists for the
+default head, and "Change" sets the mode picked there and nothing else, as
+sway's IPC tells. The test runs on a session bus of its own, on which the
+accessibility bus is started on demand."""
+
+import os
+import shutil
+import subprocess
+import sys
+import unittest
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+
+from accessibility import accessible_tree, do_action  # noqa: E402
+from programs import Program, wait_until  # noqa: E402
+from wlroots_changeres import default_head, label, sway_mode, sway_outputs  # noqa: E402
+
+
+def only(nodes, what):
+    if len(nodes) != 1:
+        raise AssertionError(f"{len(nodes)} {what}, not one")
+    return nodes[0]
+
+
+def children_of_role(node, role):
+    return [child for child in node["children"] if child["role"] == role]
+
+
+class TheWindowOnSway(unittest.TestCase):
+    def setUp(self):
+        env = {k: v for k, v in os.environ.items() if k != "DISPLAY"}
+        env.update(QT_QPA_PLATFORM="wayland", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
+        self.program = Program(env=env)
+        self.addCleanup(self.program.__exit__, None, None, None)
+        self.pid = self.program.process.pid
+
+    def combo(self):
+        """The window's list, once the program has put its window on the bus."""
+
+        def read():
+            if self.program.process.poll() is not None:
+                raise RuntimeError(f"the program ended ({self.program.process.returncode})")
+            try:
+                application = accessible_tree(self.pid)
+            except RuntimeError:
+                return None
+            return application if application["children"] else None
+
+        frame = only(wait_until(read, timeout=20, interval=0.2, what="the window on the accessibility bus")["children"],
+                     "windows")
+        return only(children_of_role(frame, "combo box"), "lists")
+
+    def test_lists_the_modes_wlr_randr_lists_for_the_default_head_with_the_mode_in_force_picked(self):
+        head = default_head()
+        combo = self.combo()
+        lines = only(children_of_role(combo, "list"), "lists of lines")["children"]
+        self.assertEqual([line["name"] for line in lines], [label(mode) for mode in head["modes"]])
+        self.assertEqual(combo["name"], label(head["current"]))
+
+    def test_change_sets_the_picked_mode_and_leaves_the_other_head(self):
+        head = default_head()
+        wanted = head["modes"][-1]
+        self.assertNotEqual(label(wanted), label(head["current"]), "the last line is not the mode in force")
+        before = sway_outputs()
+        other = next(name for name in before if name != head["name"])
+        self.combo()
+
+        # Each wtype is a new virtual keyboard, whose keymap the window must
+        # take before its key (hence the pause), and a key typed before the
+        # window has the keyboard's focus is lost: so End is typed until it is
+        # seen; once it is, typing it again changes nothing.
+        def type_end_and_see_the_last_line():
+            subprocess.run(["wtype", "-s", "300", "-k", "End"], check=True, timeout=30)
+            return self.combo()["name"] == label(wanted)
+
+        wait_until(type_end_and_see_the_last_line, interval=0.5, what="the last line picked")
+
+        do_action(self.pid, "push button", "Change", "Press")
+
+        wait_until(lambda: sway_mode(sway_outputs()[head["name"]]) == wanted, what="the picked mode in force")
+        after = sway_outputs()
+        self.assertEqual(sway_mode(after[other]), sway_mode(before[other]))
+        self.assertEqual(after[other]["rect"], before[other]["rect"], "the other head does not move")
+        self.assertEqual(default_head()["current"], wanted)
+
+
+if __name__ == "__main__":
+    # A session bus of the test's own, ended with it.
+    if "ACCESSIBILITY_TEST_BUS" not in os.environ and shutil.which("dbus-run-session"):
+        os.environ["ACCESSIBILITY_TEST_BUS"] = "1"
+        os.execvp("dbus-run-session", ["dbus-run-session", "--", sys.executable, *sys.argv])
+    unittest.main(verbosity=2)

@@ -1,0 +1,157 @@
+// Preloaded into a wlroots compositor run on the headless backend: gives each
+// headless output the modes of TEST_WLR_MODES ("WIDTHxHEIGHT@MILLIHZ" joined by
+// ":", the first preferred) and lets its commit take a listed mode as the
+// equivalent custom mode, the only kind the headless backend sets. A listed
+// mode in TEST_WLR_REFUSED is refused by test and commit alike. The protocol
+// server, the state and the commit logic stay the compositor's own.
+//
+// It reaches into struct wlr_output and rewrites the headless backend's own
+// table of output functions (the backend tells its outputs by that table, so
+// it cannot be swapped for another), whose layout is that of one wlroots
+// version: it is built against 0.15.1 alone, and ends the compositor at start
+// when another libwlroots is loaded.
+#define _GNU_SOURCE
+#include <wlr/backend/headless.h>
+#include <wlr/interfaces/wlr_output.h>
+#include <wlr/types/wlr_output.h>
+#include <wlr/version.h>
+
+#include <dlfcn.h>
+#include <stdbool.h>
+#include <stdint.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
+#if WLR_VERSION_NUM != ((0 << 16) | (15 << 8) | 1)
+#error "headless_modes mirrors wlroots 0.15.1"
+#endif
+
+// The headless backend's own test and commit, which its table held before
+// they were replaced there: the backend tells its outputs by that table.
+static bool (*originalTest)(struct wlr_output*);
+static bool (*originalCommit)(struct wlr_output*);
+
+static __attribute__((constructor)) void checkVersion(void)
+{
+    void* library = dlopen("libwlroots.so.10", RTLD_NOW | RTLD_NOLOAD);
+    if (library == NULL) {
+        fprintf(stderr, "headless_modes: this compositor does not run wlroots 0.15 (libwlroots.so.10); "
+                        "the preloaded modes are built for wlroots 0.15.1 only\n");
+        exit(1);
+    }
+    dlclose(library);
+}
+
+static bool listedAsRefused(const struct wlr_output_mode* mode)
+{
+    const char* refused = getenv("TEST_WLR_REFUSED");
+    if (refused == NULL)
+        return false;
+    char own[64];
+    snprintf(own, sizeof own, "%dx%d@%d", mode->width, mode->height, mode->refresh);
+    const size_t length = strlen(own);
+    for (const char* at = strstr(refused, own); at != NULL; at = strstr(at + 1, own))
+        if ((at == refused || at[-1] == ':') && (at[length] == '\0' || at[length] == ':'))
+            return true;
+    return false;
+}
+
+// Turns a pending listed mode into the custom mode the headless backend sets;
+// false for a mode it refuses.
+static bool asCustomMode(struct wlr_output* output, struct wlr_output_mode** fixed)
+{
+    *fixed = NULL;
+    if ((output->pending.committed & WLR_OUTPUT_STATE_MODE) == 0 ||
+        output->pending.mode_type != WLR_OUTPUT_STATE_MODE_FIXED)
+        return true;
+    struct wlr_output_mode* mode = output->pending.mode;
+    if (mode == NULL || listedAsRefused(mode))
+        return false;
+    output->pending.mode_type = WLR_OUTPUT_STATE_MODE_CUSTOM;
+    output->pending.custom_mode.width = mode->width;
+    output->pending.custom_mode.height = mode->height;
+    output->pending.custom_mode.refresh = mode->refresh;
+    *fixed = mode;
+    return true;
+}
+
+static bool testWithModes(struct wlr_output* output)
+{
+    struct wlr_output_mode* fixed;
+    if (!asCustomMode(output, &fixed))
+        return false;
+    return originalTest == NULL || originalTest(output);
+}
+
+static bool commitWithModes(struct wlr_output* output)
+{
+    struct wlr_output_mode* fixed;
+    if (!asCustomMode(output, &fixed))
+        return false;
+    if (!originalCommit(output))
+        return false;
+    if (fixed != NULL)
+        wlr_output_update_mode(output, fixed);
+    return true;
+}
+
+static void addModes(struct wlr_output* output, const char* list)
+{
+    bool first = true;
+    for (const char* at = list; at != NULL && *at != '\0';) {
+        int width = 0;
+        int height = 0;
+        int milliHz = 0;
+        if (sscanf(at, "%dx%d@%d", &width, &height, &milliHz) != 3 || width <= 0 || height <= 0 || milliHz < 0) {
+            fprintf(stderr, "headless_modes: TEST_WLR_MODES holds a mode that is not WIDTHxHEIGHT@MILLIHZ: %s\n", at);
+            exit(1);
+        }
+        struct wlr_output_mode* mode = calloc(1, sizeof *mode);
+        mode->width = width;
+        mode->height = height;
+        mode->refresh = milliHz;
+        mode->preferred = first;
+        first = false;
+        wl_list_insert(output->modes.prev, &mode->link);
+        at = strchr(at, ':');
+        if (at != NULL)
+            ++at;
+    }
+}
+
+static void replaceTestAndCommit(struct wlr_output_impl* impl)
+{
+    const long pageSize = sysconf(_SC_PAGESIZE);
+    uintptr_t first = (uintptr_t)impl & ~(uintptr_t)(pageSize - 1);
+    uintptr_t last = ((uintptr_t)(impl + 1) - 1) & ~(uintptr_t)(pageSize - 1);
+    if (mprotect((void*)first, last - first + (uintptr_t)pageSize, PROT_READ | PROT_WRITE) != 0) {
+        perror("headless_modes: mprotect");
+        exit(1);
+    }
+    originalTest = impl->test;
+    originalCommit = impl->commit;
+    impl->test = testWithModes;
+    impl->commit = commitWithModes;
+}
+
+struct wlr_output* wlr_headless_add_output(struct wlr_backend* backend, unsigned int width, unsigned int height)
+{
+    typedef struct wlr_output* (*AddOutput)(struct wlr_backend*, unsigned int, unsigned int);
+    static AddOutput next;
+    if (next == NULL) {
+        // POSIX's way of taking a function from dlsym, which ISO C lacks.
+        void* found = dlsym(RTLD_NEXT, "wlr_headless_add_output");
+        memcpy(&next, &found, sizeof next);
+    }
+    struct wlr_output* output = next(backend, width, height);
+    const char* list = getenv("TEST_WLR_MODES");
+    if (output == NULL || list == NULL)
+        return output;
+    if (originalCommit == NULL)
+        replaceTestAndCommit((struct wlr_output_impl*)output->impl);
+    addModes(output, list);
+    return output;
+}

@@ -1,0 +1,17 @@
+// The wlroots display keeps the rules every display backend keeps, on the
+// headless sway of the test session.
+#include "../../contract/DisplayBackendContract.h"
+
+#include "platform/display/wlroots/WlrootsDisplay.h"
+
+namespace {
+
+INSTANTIATE_TEST_SUITE_P(DisplayBackendContract, DisplayBackendContract,
+                         testing::Values(BackendFactory{"wlroots",
+                                                        [] {
+                                                            return std::unique_ptr<display::DisplayBackend>(
+                                                                display::wlroots::WlrootsDisplay::connect());
+                                                        }}),
+                         BackendFactoryName);
+
+} // namespace
