@@ -43,6 +43,26 @@ class KeepPromptOfGnomeShell(NestedWindow, unittest.TestCase):
         self.assertEqual(changeres("current").stdout, "1024x768, 32 Bits, 60 Hz\n")
         self.assertNotEqual(gnome.stored_mode(), changed_to)
 
+    def answer(self, keys, answered, within=15.0):
+        """Presses keys on the prompt until answered() holds: on a loaded
+        machine the prompt may come a moment after the mode, and keys pressed
+        before it go nowhere."""
+        deadline = time.monotonic() + within
+        while True:
+            self.focus_compositor()
+            for key in keys:
+                self.press(key)
+            settle = time.monotonic() + 1.5
+            while time.monotonic() < settle:
+                if answered():
+                    return
+                time.sleep(0.1)
+            if time.monotonic() > deadline:
+                self.fail("the prompt did not take %s within %.0f s" % ("+".join(keys), within))
+
+    def put_back(self):
+        return gnome.current_mode()["id"] == START_MODE
+
     def assert_not_yet_kept(self, run, label):
         self.assertEqual(run.returncode, NOT_YET_KEPT, run.stderr)
         self.assertEqual(run.stdout, "")
@@ -76,11 +96,9 @@ class KeepPromptOfGnomeShell(NestedWindow, unittest.TestCase):
         self.assert_not_yet_kept(run, "800x600, 32 Bits, 60 Hz")
         gnome.await_mode("800x600@60.000")
         time.sleep(0.5)
-        self.focus_compositor()
-        # From "Keep Changes" to "Revert Settings", beside it on the left.
-        self.press("Left")
         self.shoot("shell-prompt-revert-settings")
-        self.press("Return")
+        # From "Keep Changes" to "Revert Settings", beside it on the left.
+        self.answer(["Left", "Return"], self.put_back)
         self.assert_put_back("800x600@60.000", within=5)
 
     def test_set_then_escape_puts_the_old_mode_back_at_once(self):
@@ -89,8 +107,7 @@ class KeepPromptOfGnomeShell(NestedWindow, unittest.TestCase):
         self.assert_not_yet_kept(run, "800x600, 32 Bits, 60 Hz")
         gnome.await_mode("800x600@60.000")
         time.sleep(0.5)
-        self.focus_compositor()
-        self.press("Escape")
+        self.answer(["Escape"], self.put_back)
         self.assert_put_back("800x600@60.000", within=5)
 
     def test_set_then_keep_changes_keeps_the_mode_and_gnome_stores_it(self):
@@ -100,8 +117,7 @@ class KeepPromptOfGnomeShell(NestedWindow, unittest.TestCase):
         gnome.await_mode("1280x720@75.000")
         time.sleep(0.5)
         self.shoot("shell-prompt-keep-changes")
-        self.focus_compositor()
-        self.press("Return")
+        self.answer(["Return"], lambda: gnome.stored_mode() == "1280x720@75.000")
         self.assertEqual(gnome.await_stored("1280x720@75.000"), "1280x720@75.000")
         self.assertEqual(changeres("current").stdout, "1280x720, 32 Bits, 75 Hz\n")
 
