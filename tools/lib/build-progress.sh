@@ -5,7 +5,16 @@
 build_quietly() {
     local what=$1 dir=$2
     shift 2
+    # The build's own status, whatever the caller's pipefail says.
     cmake --build "$dir" -j"$(nproc)" "$@" | show_build_progress "$what"
+    local status=${PIPESTATUS[0]} outcome=done
+    [ "$status" -eq 0 ] || outcome=FAILED
+    if [ -t 1 ]; then
+        printf '\r\033[K%s: %s\n' "$what" "$outcome"
+    else
+        echo "$what: $outcome"
+    fi
+    return "$status"
 }
 
 show_build_progress() {
@@ -26,9 +35,4 @@ show_build_progress() {
             shown=$percent
         fi
     done
-    if [ -t 1 ]; then
-        printf '\r\033[K%s: done\n' "$what"
-    else
-        echo "$what: done"
-    fi
 }
