@@ -30,7 +30,7 @@ finish() {
     done
     local outputs="their logs in */Testing/Temporary/LastTest.log"
     local made
-    for made in "$build_dir"/deb/package/*.deb "${windows_dir:-/nonexistent}"/*.zip; do
+    for made in "$build_dir"/deb/package/*.deb "${windows_dir:-/nonexistent}"/*.msi "${windows_dir:-/nonexistent}"/*.zip; do
         [ -e "$made" ] && outputs+=", $made"
     done
     if [ "$status" -eq 0 ]; then
