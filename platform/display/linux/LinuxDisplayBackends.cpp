@@ -2,6 +2,7 @@
 
 #include "platform/display/autostart/ModeStore.h"
 #include "platform/display/gnome/MutterDisplay.h"
+#include "platform/display/kde/KwinDisplay.h"
 #include "platform/display/wlroots/WlrootsDisplay.h"
 #include "platform/display/x11/RandrDisplay.h"
 
@@ -29,7 +30,8 @@ BackendCandidate wlrootsCandidate()
 // reaches only XWayland, and under its X11 session GNOME would put its own
 // stored mode back over one that RandR set. GNOME stores a committed mode
 // itself, so an autostart entry left from RandR is removed then: that needs
-// the autostart store alone, not RandR. A wlroots compositor next, before
+// the autostart store alone, not RandR. KWin next, which keeps its own too and
+// is tried only where WAYLAND_DISPLAY is set. A wlroots compositor next, before
 // RandR, which under it reaches only XWayland; it is tried only where
 // WAYLAND_DISPLAY is set.
 std::vector<BackendCandidate> PlatformDisplayBackends()
@@ -39,13 +41,17 @@ std::vector<BackendCandidate> PlatformDisplayBackends()
          [](ServiceFailure* why) -> std::unique_ptr<DisplayBackend> {
              return gnome::MutterDisplay::connect([] { autostart::ForgetModeForLogin(); }, why);
          }},
+        {"KWin",
+         [](ServiceFailure* why) -> std::unique_ptr<DisplayBackend> {
+             return kde::KwinDisplay::connect([] { autostart::ForgetModeForLogin(); }, why);
+         }},
         wlrootsCandidate(),
         randrCandidate(),
     };
 }
 
 // RandR and wlroots keep their committed mode in the autostart store; GNOME
-// keeps its own. wlroots first, for the same reason as above.
+// and KWin keep their own. wlroots first, for the same reason as above.
 std::vector<BackendCandidate> AutostartStoreBackends()
 {
     return {wlrootsCandidate(), randrCandidate()};
