@@ -2,7 +2,10 @@
 // output the modes of TEST_KWIN_MODES ("WIDTHxHEIGHT@MILLIHZ" joined by ":",
 // the first preferred and in force) and lets a configuration that picks one of
 // them set it, which the stock virtual output ignores. A listed mode in
-// TEST_KWIN_REFUSED is refused: the whole configuration fails. The protocol
+// TEST_KWIN_REFUSED is refused: the whole configuration fails. A set of the
+// mode in TEST_KWIN_STOP_ON stops the compositor (SIGSTOP) in the middle of
+// the request, before it answers; one of TEST_KWIN_DIE_ON ends it there
+// (SIGKILL). The protocol
 // servers, the state and the signals stay KWin's own; a mode is set through its
 // own Output::setState.
 //
@@ -18,6 +21,8 @@
 #include <QtCore/QSize>
 
 #include <dlfcn.h>
+#include <signal.h>
+#include <unistd.h>
 
 #include <cstddef>
 #include <cstdint>
@@ -135,7 +140,7 @@ std::vector<KWin::Output*>& virtualOutputs()
     return outputs;
 }
 
-bool refused(const KWin::OutputMode& mode, const std::vector<ModeSpec>& refusedModes)
+bool listedIn(const KWin::OutputMode& mode, const std::vector<ModeSpec>& refusedModes)
 {
     // The size and rate as KWin's OutputMode holds them, after its table.
     QSize size;
@@ -194,6 +199,8 @@ bool KWin::OutputBackend::applyOutputChanges(const OutputConfiguration& config)
     static const auto applyOfKwin =
         original<Apply>("_ZN4KWin13OutputBackend18applyOutputChangesERKNS_19OutputConfigurationE");
     static const std::vector<ModeSpec> refusedModes = parseModes("TEST_KWIN_REFUSED");
+    static const std::vector<ModeSpec> stopOn = parseModes("TEST_KWIN_STOP_ON");
+    static const std::vector<ModeSpec> dieOn = parseModes("TEST_KWIN_DIE_ON");
     // The modes each output is to take, checked before anything changes, so
     // that a refused one fails the whole configuration.
     std::vector<std::pair<Output*, std::shared_ptr<OutputMode>>> picked;
@@ -204,7 +211,11 @@ bool KWin::OutputBackend::applyOutputChanges(const OutputConfiguration& config)
         std::shared_ptr<OutputMode> mode = changes->mode.lock();
         if (!mode || mode == stateOf(output).currentMode)
             continue;
-        if (!stateOf(output).modes.contains(mode) || refused(*mode, refusedModes))
+        if (listedIn(*mode, dieOn))
+            kill(getpid(), SIGKILL);
+        if (listedIn(*mode, stopOn))
+            kill(getpid(), SIGSTOP);
+        if (!stateOf(output).modes.contains(mode) || listedIn(*mode, refusedModes))
             return false;
         picked.emplace_back(output, std::move(mode));
     }

@@ -13,7 +13,7 @@ import time
 import unittest
 
 CHANGERES = os.path.join(os.environ["CHANGE_RESOLUTION_BIN_DIR"], "changeres")
-NO_SUCH_MODE, NOT_SET, NO_ANSWER = 4, 7, 9
+GONE, NO_SUCH_MODE, NOT_SET, NO_ANSWER = 3, 4, 7, 9
 # The backend's answer limit, with room for a loaded machine.
 NO_ANSWER_WITHIN = 10.0
 START = (1024, 768, 60000)
@@ -187,6 +187,23 @@ class ChangeresOnKwin(unittest.TestCase):
         finally:
             os.kill(pid, signal.SIGCONT)
         self.assertEqual(kwin_mode(kwin_screens()[self.default]), START)
+
+    def test_a_compositor_stopped_in_the_middle_of_a_set_fails_it_in_time_with_one_line(self):
+        # The compositor stops itself on this mode's request (TEST_STOP_ON_MODE).
+        started = time.monotonic()
+        run = changeres("set", "1600x900, 32 Bits, 60 Hz")
+        self.assertLess(time.monotonic() - started, 2 * NO_ANSWER_WITHIN)
+        self.assertEqual(run.returncode, NO_ANSWER, run.stderr)
+        self.assertEqual(run.stderr, "changeres: the display server did not answer within 5 s\n")
+        os.kill(int(os.environ["TEST_COMPOSITOR_PID"]), signal.SIGCONT)
+
+    def test_a_compositor_that_ends_in_the_middle_of_a_set_fails_it_at_once_with_one_line(self):
+        # The compositor ends itself on this mode's request (TEST_DIE_ON_MODE).
+        started = time.monotonic()
+        run = changeres("set", "1152x864, 32 Bits, 75 Hz")
+        self.assertLess(time.monotonic() - started, NO_ANSWER_WITHIN / 2)
+        self.assertEqual(run.returncode, GONE, run.stderr)
+        self.assertRegex(run.stderr, r"\Achangeres: [^\n]+\n\Z")
 
 
 if __name__ == "__main__":
