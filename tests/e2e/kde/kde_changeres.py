@@ -116,6 +116,18 @@ class ChangeresOnKwin(unittest.TestCase):
         self.assertTrue(lines[0].startswith("* " + self.default), run.stdout)
         self.assertTrue(lines[1].startswith("  " + self.other), run.stdout)
 
+    def test_the_output_made_primary_is_the_default_one(self):
+        kscreen_doctor(f"output.{self.other}.priority.1")
+        run = changeres("displays")
+        self.assertEqual(run.returncode, 0, run.stderr)
+        self.assertTrue(run.stdout.splitlines()[1].startswith("* " + self.other), run.stdout)
+        before = kwin_screens()
+        run = changeres("set", "1280x720, 32 Bits, 75 Hz")
+        self.assertEqual((run.returncode, run.stdout, run.stderr), (0, "", ""))
+        after = kwin_screens()
+        self.assertEqual(kwin_mode(after[self.other]), (1280, 720, 75000))
+        self.assertEqual(after[self.default], before[self.default])
+
     def test_set_changes_the_default_output_alone_and_writes_no_autostart_entry(self):
         before = kwin_screens()
         run = changeres("set", "800x600, 32 Bits, 60 Hz")
