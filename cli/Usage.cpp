@@ -25,7 +25,9 @@ const std::string_view kUsageHead =
     "                      sets it and stores it for the next login; with --test, only\n"
     "                      tests it and changes nothing. The test knows the display's\n"
     "                      size limits but not its video memory: a mode too large for\n"
-    "                      that passes --test, and set then fails with 7\n"
+    "                      that passes --test, and set then fails with 7. Under KWin,\n"
+    "                      which can test nothing without applying it, --test checks\n"
+    "                      only that the display is on and lists the mode\n"
     "  displays [--json]   the displays, one a line: \"* \" marks the default one, then\n"
     "                      its name, whether a monitor is connected, and its mode in\n"
     "                      force, or \"off\"\n";

@@ -4,6 +4,7 @@
 #include "platform/display/gnome/GnomeModule.h"
 #include "platform/display/linux/BackendModule.h"
 #include "platform/display/linux/DesktopSession.h"
+#include "platform/display/kde/KwinDisplay.h"
 #include "platform/display/wlroots/WlrootsDisplay.h"
 #include "platform/display/x11/RandrDisplay.h"
 
@@ -33,8 +34,9 @@ BackendCandidate wlrootsCandidate()
 // itself, so an autostart entry left from RandR is removed then: that needs
 // the autostart store alone, not RandR. GNOME is tried only where the session
 // says it may be GNOME's: elsewhere neither its module nor the bus is touched.
-// A wlroots compositor next, before RandR, which under it reaches only
-// XWayland; it is tried only where WAYLAND_DISPLAY is set.
+// KWin next, which keeps its own too; then a wlroots compositor, before RandR,
+// which under either reaches only XWayland. Both are tried only where
+// WAYLAND_DISPLAY is set.
 std::vector<BackendCandidate> PlatformDisplayBackends()
 {
     return {
@@ -48,13 +50,17 @@ std::vector<BackendCandidate> PlatformDisplayBackends()
                  return nullptr;
              return std::unique_ptr<DisplayBackend>(connect([] { autostart::ForgetModeForLogin(); }, why));
          }},
+        {"KWin",
+         [](ServiceFailure* why) -> std::unique_ptr<DisplayBackend> {
+             return kde::KwinDisplay::connect([] { autostart::ForgetModeForLogin(); }, why);
+         }},
         wlrootsCandidate(),
         randrCandidate(),
     };
 }
 
 // RandR and wlroots keep their committed mode in the autostart store; GNOME
-// keeps its own. wlroots first, for the same reason as above.
+// and KWin keep their own. wlroots first, for the same reason as above.
 std::vector<BackendCandidate> AutostartStoreBackends()
 {
     return {wlrootsCandidate(), randrCandidate()};

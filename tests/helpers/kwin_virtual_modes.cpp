@@ -1,0 +1,230 @@
+// Preloaded into KWin 5.27.5 run on its virtual backend: gives each virtual
+// output the modes of TEST_KWIN_MODES ("WIDTHxHEIGHT@MILLIHZ" joined by ":",
+// the first preferred and in force) and lets a configuration that picks one of
+// them set it, which the stock virtual output ignores. A listed mode in
+// TEST_KWIN_REFUSED is refused: the whole configuration fails. A set of the
+// mode in TEST_KWIN_STOP_ON stops the compositor (SIGSTOP) in the middle of
+// the request, before it answers; one of TEST_KWIN_DIE_ON ends it there
+// (SIGKILL). The protocol
+// servers, the state and the signals stay KWin's own; a mode is set through its
+// own Output::setState.
+//
+// The classes below mirror private layouts of that one KWin build, read from
+// its getters' offsets (Output::scale() at 0x20, transform() at 0x28, modes()
+// at 0x30, currentMode() at 0x38, dpmsMode() at 0x48, isEnabled() at 0x50,
+// overscan() at 0x54, rgbRange() at 0x58, so that the state starts at 0x18),
+// and Output::applyChanges' reads of a change set (the mode at 0, enabled at
+// 0x10). tools/test-kde-session runs it only with that version.
+#include <QtCore/QFlags>
+#include <QtCore/QList>
+#include <QtCore/QPoint>
+#include <QtCore/QSize>
+
+#include <dlfcn.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace KWin {
+
+class OutputMode {
+public:
+    enum class Flag : uint { Preferred = 0x1, Generated = 0x2, Removed = 0x4 };
+    using Flags = QFlags<Flag>;
+    OutputMode(const QSize& size, uint32_t refreshRate, Flags flags);
+    // KWin's own is larger than this: the virtual table, the size, the rate
+    // and the flags.
+    unsigned char storage[64];
+};
+
+class Output {
+public:
+    struct State {
+        QPoint position;
+        double scale = 1;
+        int transform = 0;
+        QList<std::shared_ptr<OutputMode>> modes;
+        std::shared_ptr<OutputMode> currentMode;
+        int dpmsMode = 0;
+        int subPixel = 0;
+        bool enabled = false;
+        uint32_t overscan = 0;
+        int rgbRange = 0;
+    };
+    void setState(const State& state);
+};
+
+static_assert(offsetof(Output::State, scale) == 0x08);
+static_assert(offsetof(Output::State, transform) == 0x10);
+static_assert(offsetof(Output::State, modes) == 0x18);
+static_assert(offsetof(Output::State, currentMode) == 0x20);
+static_assert(offsetof(Output::State, dpmsMode) == 0x30);
+static_assert(offsetof(Output::State, enabled) == 0x38);
+static_assert(offsetof(Output::State, overscan) == 0x3c);
+static_assert(offsetof(Output::State, rgbRange) == 0x40);
+
+struct OutputChangeSet {
+    std::weak_ptr<OutputMode> mode;
+    bool enabled;
+};
+static_assert(offsetof(OutputChangeSet, enabled) == 0x10);
+
+class OutputConfiguration {
+public:
+    std::shared_ptr<OutputChangeSet> constChangeSet(Output* output) const;
+};
+
+class OutputBackend {
+public:
+    bool applyOutputChanges(const OutputConfiguration& config);
+};
+
+class VirtualBackend {
+public:
+    Output* addOutput(const QSize& size, double scale);
+};
+
+} // namespace KWin
+
+namespace {
+
+constexpr std::size_t kStateOffset = 0x18;
+
+struct ModeSpec {
+    int width;
+    int height;
+    uint32_t milliHz;
+};
+
+std::vector<ModeSpec> parseModes(const char* variable)
+{
+    std::vector<ModeSpec> modes;
+    const char* text = std::getenv(variable);
+    if (text == nullptr)
+        return modes;
+    std::string all = text;
+    std::size_t start = 0;
+    while (start < all.size()) {
+        std::size_t end = all.find(':', start);
+        if (end == std::string::npos)
+            end = all.size();
+        ModeSpec mode{};
+        if (std::sscanf(all.substr(start, end - start).c_str(), "%dx%d@%u", &mode.width, &mode.height, &mode.milliHz) !=
+            3) {
+            std::fprintf(stderr, "kwin_virtual_modes: %s: not WIDTHxHEIGHT@MILLIHZ\n", variable);
+            std::_Exit(1);
+        }
+        modes.push_back(mode);
+        start = end + 1;
+    }
+    return modes;
+}
+
+KWin::Output::State& stateOf(KWin::Output* output)
+{
+    return *reinterpret_cast<KWin::Output::State*>(reinterpret_cast<char*>(output) + kStateOffset);
+}
+
+std::vector<KWin::Output*>& virtualOutputs()
+{
+    static std::vector<KWin::Output*> outputs;
+    return outputs;
+}
+
+bool listedIn(const KWin::OutputMode& mode, const std::vector<ModeSpec>& refusedModes)
+{
+    // The size and rate as KWin's OutputMode holds them, after its table.
+    QSize size;
+    uint32_t rate = 0;
+    std::memcpy(&size, mode.storage + 8, sizeof size);
+    std::memcpy(&rate, mode.storage + 16, sizeof rate);
+    for (const ModeSpec& spec : refusedModes)
+        if (size.width() == spec.width && size.height() == spec.height && rate == spec.milliHz)
+            return true;
+    return false;
+}
+
+template <typename Function>
+Function original(const char* symbol)
+{
+    void* found = dlsym(RTLD_NEXT, symbol);
+    if (found == nullptr) {
+        std::fprintf(stderr, "kwin_virtual_modes: KWin has no %s\n", symbol);
+        std::_Exit(1);
+    }
+    Function function;
+    std::memcpy(&function, &found, sizeof function);
+    return function;
+}
+
+} // namespace
+
+KWin::Output* KWin::VirtualBackend::addOutput(const QSize& size, double scale)
+{
+    using AddOutput = Output* (*)(VirtualBackend*, const QSize&, double);
+    static const auto addOutputOfKwin = original<AddOutput>("_ZN4KWin14VirtualBackend9addOutputERK5QSized");
+    Output* output = addOutputOfKwin(this, size, scale);
+    const std::vector<ModeSpec> specs = parseModes("TEST_KWIN_MODES");
+    if (output == nullptr || specs.empty())
+        return output;
+    Output::State next = stateOf(output);
+    next.modes.clear();
+    for (std::size_t place = 0; place < specs.size(); ++place) {
+        const ModeSpec& spec = specs[place];
+        const OutputMode::Flags flags = place == 0 ? OutputMode::Flag::Preferred : OutputMode::Flags();
+        // KWin never frees a mode of ours but through the shared pointer; the
+        // deleter leaves the few bytes to the process's end rather than guess
+        // KWin's destructor.
+        next.modes.append(std::shared_ptr<OutputMode>(
+            new OutputMode(QSize(spec.width, spec.height), spec.milliHz, flags), [](OutputMode*) {}));
+    }
+    next.currentMode = next.modes.first();
+    output->setState(next);
+    virtualOutputs().push_back(output);
+    return output;
+}
+
+bool KWin::OutputBackend::applyOutputChanges(const OutputConfiguration& config)
+{
+    using Apply = bool (*)(OutputBackend*, const OutputConfiguration&);
+    static const auto applyOfKwin =
+        original<Apply>("_ZN4KWin13OutputBackend18applyOutputChangesERKNS_19OutputConfigurationE");
+    static const std::vector<ModeSpec> refusedModes = parseModes("TEST_KWIN_REFUSED");
+    static const std::vector<ModeSpec> stopOn = parseModes("TEST_KWIN_STOP_ON");
+    static const std::vector<ModeSpec> dieOn = parseModes("TEST_KWIN_DIE_ON");
+    // The modes each output is to take, checked before anything changes, so
+    // that a refused one fails the whole configuration.
+    std::vector<std::pair<Output*, std::shared_ptr<OutputMode>>> picked;
+    for (Output* output : virtualOutputs()) {
+        const std::shared_ptr<OutputChangeSet> changes = config.constChangeSet(output);
+        if (!changes)
+            continue;
+        std::shared_ptr<OutputMode> mode = changes->mode.lock();
+        if (!mode || mode == stateOf(output).currentMode)
+            continue;
+        if (listedIn(*mode, dieOn))
+            kill(getpid(), SIGKILL);
+        if (listedIn(*mode, stopOn))
+            kill(getpid(), SIGSTOP);
+        if (!stateOf(output).modes.contains(mode) || listedIn(*mode, refusedModes))
+            return false;
+        picked.emplace_back(output, std::move(mode));
+    }
+    if (!applyOfKwin(this, config))
+        return false;
+    for (auto& [output, mode] : picked) {
+        Output::State next = stateOf(output);
+        next.currentMode = mode;
+        output->setState(next);
+    }
+    return true;
+}
