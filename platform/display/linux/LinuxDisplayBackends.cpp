@@ -2,9 +2,9 @@
 
 #include "platform/display/autostart/ModeStore.h"
 #include "platform/display/gnome/GnomeModule.h"
+#include "platform/display/kde/KwinDisplay.h"
 #include "platform/display/linux/BackendModule.h"
 #include "platform/display/linux/DesktopSession.h"
-#include "platform/display/kde/KwinDisplay.h"
 #include "platform/display/wlroots/WlrootsDisplay.h"
 #include "platform/display/x11/RandrDisplay.h"
 
