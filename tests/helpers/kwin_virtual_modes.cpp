@@ -99,15 +99,15 @@ namespace {
 
 constexpr std::size_t kStateOffset = 0x18;
 
-struct ModeSpec {
+struct ListedMode {
     int width;
     int height;
     uint32_t milliHz;
 };
 
-std::vector<ModeSpec> parseModes(const char* variable)
+std::vector<ListedMode> parseModes(const char* variable)
 {
-    std::vector<ModeSpec> modes;
+    std::vector<ListedMode> modes;
     const char* text = std::getenv(variable);
     if (text == nullptr)
         return modes;
@@ -117,7 +117,7 @@ std::vector<ModeSpec> parseModes(const char* variable)
         std::size_t end = all.find(':', start);
         if (end == std::string::npos)
             end = all.size();
-        ModeSpec mode{};
+        ListedMode mode{};
         if (std::sscanf(all.substr(start, end - start).c_str(), "%dx%d@%u", &mode.width, &mode.height, &mode.milliHz) !=
             3) {
             std::fprintf(stderr, "kwin_virtual_modes: %s: not WIDTHxHEIGHT@MILLIHZ\n", variable);
@@ -140,15 +140,15 @@ std::vector<KWin::Output*>& virtualOutputs()
     return outputs;
 }
 
-bool listedIn(const KWin::OutputMode& mode, const std::vector<ModeSpec>& refusedModes)
+bool listedIn(const KWin::OutputMode& mode, const std::vector<ListedMode>& refusedModes)
 {
     // The size and rate as KWin's OutputMode holds them, after its table.
     QSize size;
     uint32_t rate = 0;
     std::memcpy(&size, mode.storage + 8, sizeof size);
     std::memcpy(&rate, mode.storage + 16, sizeof rate);
-    for (const ModeSpec& spec : refusedModes)
-        if (size.width() == spec.width && size.height() == spec.height && rate == spec.milliHz)
+    for (const ListedMode& refused : refusedModes)
+        if (size.width() == refused.width && size.height() == refused.height && rate == refused.milliHz)
             return true;
     return false;
 }
@@ -173,19 +173,19 @@ KWin::Output* KWin::VirtualBackend::addOutput(const QSize& size, double scale)
     using AddOutput = Output* (*)(VirtualBackend*, const QSize&, double);
     static const auto addOutputOfKwin = original<AddOutput>("_ZN4KWin14VirtualBackend9addOutputERK5QSized");
     Output* output = addOutputOfKwin(this, size, scale);
-    const std::vector<ModeSpec> specs = parseModes("TEST_KWIN_MODES");
-    if (output == nullptr || specs.empty())
+    const std::vector<ListedMode> listed = parseModes("TEST_KWIN_MODES");
+    if (output == nullptr || listed.empty())
         return output;
     Output::State next = stateOf(output);
     next.modes.clear();
-    for (std::size_t place = 0; place < specs.size(); ++place) {
-        const ModeSpec& spec = specs[place];
+    for (std::size_t place = 0; place < listed.size(); ++place) {
+        const ListedMode& mode = listed[place];
         const OutputMode::Flags flags = place == 0 ? OutputMode::Flag::Preferred : OutputMode::Flags();
         // KWin never frees a mode of ours but through the shared pointer; the
         // deleter leaves the few bytes to the process's end rather than guess
         // KWin's destructor.
         next.modes.append(std::shared_ptr<OutputMode>(
-            new OutputMode(QSize(spec.width, spec.height), spec.milliHz, flags), [](OutputMode*) {}));
+            new OutputMode(QSize(mode.width, mode.height), mode.milliHz, flags), [](OutputMode*) {}));
     }
     next.currentMode = next.modes.first();
     output->setState(next);
@@ -198,9 +198,9 @@ bool KWin::OutputBackend::applyOutputChanges(const OutputConfiguration& config)
     using Apply = bool (*)(OutputBackend*, const OutputConfiguration&);
     static const auto applyOfKwin =
         original<Apply>("_ZN4KWin13OutputBackend18applyOutputChangesERKNS_19OutputConfigurationE");
-    static const std::vector<ModeSpec> refusedModes = parseModes("TEST_KWIN_REFUSED");
-    static const std::vector<ModeSpec> stopOn = parseModes("TEST_KWIN_STOP_ON");
-    static const std::vector<ModeSpec> dieOn = parseModes("TEST_KWIN_DIE_ON");
+    static const std::vector<ListedMode> refusedModes = parseModes("TEST_KWIN_REFUSED");
+    static const std::vector<ListedMode> stopOn = parseModes("TEST_KWIN_STOP_ON");
+    static const std::vector<ListedMode> dieOn = parseModes("TEST_KWIN_DIE_ON");
     // The modes each output is to take, checked before anything changes, so
     // that a refused one fails the whole configuration.
     std::vector<std::pair<Output*, std::shared_ptr<OutputMode>>> picked;
