@@ -1,6 +1,6 @@
-"""changeres, the real program, on headless KWin 5.27.5 with two virtual
-outputs that offer the modes of TEST_MODES (tools/test-kde-session), with
-kscreen-doctor (a peer client of the same protocols) and KWin's own D-Bus
+"""changeres, the real program, on headless KWin (5.27.5, or 6.3.6 in the
+Debian 13 root) with two virtual outputs that offer the modes of TEST_MODES
+(tools/test-kde-session), with kscreen-doctor (a peer client of the same protocols) and KWin's own D-Bus
 account of its outputs (org.kde.KWin.supportInformation) as the oracles. The
 program finds KWin's output management by itself."""
 
@@ -44,6 +44,9 @@ def kscreen_outputs():
     with its modes as (width, height, millihertz) and the one in force."""
     outputs = []
     for output in json.loads(kscreen_doctor("-j"))["outputs"]:
+        # libkscreen numbers the modes in the order the compositor sends them,
+        # but its JSON lists them by the number's text ("10" before "8").
+        output["modes"].sort(key=lambda m: int(m["id"]))
         modes = [(m["size"]["width"], m["size"]["height"], round(m["refreshRate"] * 1000)) for m in output["modes"]]
         ids = [m["id"] for m in output["modes"]]
         current = modes[ids.index(output["currentModeId"])] if output["currentModeId"] in ids else None
@@ -57,11 +60,18 @@ def set_with_kscreen_doctor(name, mode):
     kscreen_doctor(f"output.{name}.mode.{output['ids'][output['modes'].index(mode)]}")
 
 
+SUPPORT_INFORMATION = ["dbus-send", "--session", "--print-reply", "--dest=org.kde.KWin", "/KWin",
+                       "org.kde.KWin.supportInformation"]
+
+
 def kwin_screens():
     """KWin's own account of each output: its geometry, scale and exact rate."""
-    out = subprocess.run(["dbus-send", "--session", "--print-reply", "--dest=org.kde.KWin", "/KWin",
-                          "org.kde.KWin.supportInformation"], capture_output=True, text=True, timeout=30,
-                         check=True).stdout
+    out = subprocess.run(SUPPORT_INFORMATION, capture_output=True, text=True, timeout=30, check=True).stdout
+    return screens_of(out)
+
+
+def screens_of(out):
+    """The outputs of KWin's support information, by name."""
     screens = {}
     for block in re.split(r"\nScreen \d+:\n-+\n", out)[1:]:
         fields = dict(line.split(": ", 1) for line in block.splitlines() if ": " in line)
