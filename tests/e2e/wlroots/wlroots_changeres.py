@@ -1,7 +1,8 @@
-"""changeres, the real program, on headless sway 1.7 with two outputs that
-offer the modes of MODES (tools/test-wlroots-session), with wlr-randr (the peer
-client of the same protocol) and sway's IPC (swaymsg) as the oracles. The
-program finds the compositor's output management by itself."""
+"""changeres, the real program, on headless sway (1.7, or 1.10 in the Debian 13
+root) with two outputs that offer the modes of MODES
+(tools/test-wlroots-session), with wlr-randr (the peer client of the same
+protocol) and sway's IPC (swaymsg) as the oracles. The program finds the
+compositor's output management by itself."""
 
 import json
 import os
@@ -32,22 +33,31 @@ def label(mode):
 
 
 def wlr_randr():
-    """The heads as wlr-randr tells them, in the compositor's order: wlr-randr
-    keeps each head and mode it is told at the front of its lists, so it
-    prints both in the reverse of the order they came in."""
+    """The heads as wlr-randr tells them, in the compositor's order. wlr-randr
+    0.2 (Debian 12) keeps each head and mode it is told at the front of its
+    lists, so it prints both in the reverse of the order they came in; 0.5
+    (Debian 13) prints them in order. Which one printed is told by the
+    preferred mode, which the compositor lists first (TEST_MODES' first)."""
     out = subprocess.run(["wlr-randr"], capture_output=True, text=True, timeout=30, check=True).stdout
     heads = []
     for line in out.splitlines():
         if not line.startswith(" "):
-            heads.append({"name": line.split(" ", 1)[0], "enabled": False, "modes": [], "current": None})
+            heads.append({"name": line.split(" ", 1)[0], "enabled": False, "modes": [], "current": None,
+                          "preferred": None})
         elif line.strip() == "Enabled: yes":
             heads[-1]["enabled"] = True
         elif match := re.fullmatch(r"    (\d+)x(\d+) px, ([\d.]+) Hz(?: \((.*)\))?", line):
             mode = (int(match[1]), int(match[2]), round(float(match[3]) * 1000))
-            heads[-1]["modes"].insert(0, mode)
-            if match[4] and "current" in match[4].split(", "):
+            heads[-1]["modes"].append(mode)
+            flags = match[4].split(", ") if match[4] else []
+            if "current" in flags:
                 heads[-1]["current"] = mode
-    heads.reverse()
+            if "preferred" in flags:
+                heads[-1]["preferred"] = len(heads[-1]["modes"]) - 1
+    if heads and heads[0]["preferred"] is not None and heads[0]["preferred"] == len(heads[0]["modes"]) - 1 > 0:
+        heads.reverse()
+        for head in heads:
+            head["modes"].reverse()
     return heads
 
 
