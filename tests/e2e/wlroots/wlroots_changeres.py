@@ -195,6 +195,32 @@ class ChangeresOnSway(unittest.TestCase):
         self.assert_problem(changeres("set", "1920x1080, 32 Bits, 60 Hz"), NO_SUCH_MODE, "no mode is labelled")
         self.assertEqual(sway_outputs(), before)
 
+    def test_a_set_cancelled_once_by_the_compositor_is_sent_again_and_goes_through(self):
+        # The compositor publishes its outputs anew under the first
+        # configuration (tools/test-wlroots-session's TEST_WLR_CANCEL_FILE).
+        before = sway_outputs()
+        cancel = os.environ["TEST_WLR_CANCEL_FILE"]
+        with open(cancel, "w", encoding="utf-8") as f:
+            f.write("once\n")
+        run = changeres("set", "800x600, 32 Bits, 60 Hz")
+        self.assertEqual((run.returncode, run.stdout, run.stderr), (0, "", ""))
+        with open(cancel, encoding="utf-8") as f:
+            self.assertEqual(f.read(), "cancelled\n", "the compositor cancelled no configuration")
+        after = sway_outputs()
+        self.assertEqual(sway_mode(after[self.default]), (800, 600, 60000))
+        self.assertEqual(sway_mode(after[self.other]), sway_mode(before[self.other]))
+        self.assertEqual(after[self.other]["rect"], before[self.other]["rect"])
+
+    def test_a_set_the_compositor_cancels_every_time_fails_with_one_line_and_changes_nothing(self):
+        before = sway_outputs()
+        with open(os.environ["TEST_WLR_CANCEL_FILE"], "w", encoding="utf-8") as f:
+            f.write("always\n")
+        for args in (("set", "--test", "800x600, 32 Bits, 60 Hz"), ("set", "800x600, 32 Bits, 60 Hz")):
+            with self.subTest(args=args):
+                self.assert_problem(changeres(*args), REFUSED, "(DISP_CHANGE_FAILED); nothing was changed")
+        self.assertEqual(sway_outputs(), before)
+        self.assertFalse(os.path.exists(os.path.join(os.environ["XDG_CONFIG_HOME"], "autostart")))
+
     def test_a_compositor_that_does_not_answer_makes_each_command_fail_in_time_with_one_line(self):
         pid = int(os.environ["TEST_COMPOSITOR_PID"])
         os.kill(pid, signal.SIGSTOP)
