@@ -76,6 +76,21 @@ def sway_mode(output):
     return (mode["width"], mode["height"], mode["refresh"])
 
 
+def wayland_info_modes():
+    """The mode in force of each wl_output, by name, as wayland-info tells."""
+    out = subprocess.run(["wayland-info"], capture_output=True, text=True, timeout=30, check=True).stdout
+    modes, name, in_output = {}, None, False
+    for line in out.splitlines():
+        if line.startswith("interface: "):
+            in_output, name = "'wl_output'" in line, None
+        elif in_output and (match := re.fullmatch(r"\tname: (\S+)", line)):
+            name = match[1]
+        elif in_output and name and (match := re.fullmatch(
+                r"\t\twidth: (\d+) px, height: (\d+) px, refresh: ([\d.]+) Hz,", line)):
+            modes[name] = (int(match[1]), int(match[2]), round(float(match[3]) * 1000))
+    return modes
+
+
 def set_with_wlr_randr(name, mode):
     width, height, milli_hz = mode
     subprocess.run(["wlr-randr", "--output", name, "--mode", f"{width}x{height}@{milli_hz / 1000:.3f}"],
@@ -133,6 +148,15 @@ class ChangeresOnSway(unittest.TestCase):
         with open(entry, encoding="utf-8") as f:
             text = f.read()
         self.assertIn(f'"restore" "--output" "{self.default}" "--mode" "800x600" "--refresh" "60.000"', text)
+
+    def test_set_is_the_mode_of_the_default_heads_wl_output(self):
+        if os.environ.get("TEST_WLROOTS_COMPOSITOR", "sway1.7") == "sway1.7":
+            self.skipTest("sway 1.7 offers no wl_output for a headless output")
+        before = wayland_info_modes()
+        self.assertEqual(before, {self.default: START, self.other: START})
+        run = changeres("set", "1280x720, 32 Bits, 75 Hz")
+        self.assertEqual((run.returncode, run.stdout, run.stderr), (0, "", ""))
+        self.assertEqual(wayland_info_modes(), {self.default: (1280, 720, 75000), self.other: START})
 
     def test_the_stored_entry_sets_the_mode_again_in_a_fresh_compositor(self):
         self.assertEqual(changeres("set", "1280x720, 32 Bits, 75 Hz").returncode, 0)
