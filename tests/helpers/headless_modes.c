@@ -8,8 +8,9 @@
 // It reaches into struct wlr_output and rewrites the headless backend's own
 // table of output functions (the backend tells its outputs by that table, so
 // it cannot be swapped for another), whose layout is that of one wlroots
-// version: it is built against 0.15.1 alone, and ends the compositor at start
-// when another libwlroots is loaded.
+// version: it is built against 0.15.1 (Debian 12) or 0.18.2 (Debian 13)
+// alone, and ends the compositor at its first output when another libwlroots
+// is loaded.
 #define _GNU_SOURCE
 #include <wlr/backend/headless.h>
 #include <wlr/interfaces/wlr_output.h>
@@ -25,21 +26,37 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
-#if WLR_VERSION_NUM != ((0 << 16) | (15 << 8) | 1)
-#error "headless_modes mirrors wlroots 0.15.1"
+#if WLR_VERSION_NUM == ((0 << 16) | (15 << 8) | 1)
+#define TEST_WLR_LIBRARY "libwlroots.so.10"
+// Before 0.16, test and commit take the output's pending state.
+#define TEST_WLR_PENDING_STATE 1
+#elif WLR_VERSION_NUM == ((0 << 16) | (18 << 8) | 2)
+#define TEST_WLR_LIBRARY "libwlroots-0.18.so"
+#define TEST_WLR_PENDING_STATE 0
+#else
+#error "headless_modes mirrors wlroots 0.15.1 or 0.18.2"
 #endif
 
 // The headless backend's own test and commit, which its table held before
 // they were replaced there: the backend tells its outputs by that table.
+#if TEST_WLR_PENDING_STATE
 static bool (*originalTest)(struct wlr_output*);
 static bool (*originalCommit)(struct wlr_output*);
+#else
+static bool (*originalTest)(struct wlr_output*, const struct wlr_output_state*);
+static bool (*originalCommit)(struct wlr_output*, const struct wlr_output_state*);
+#endif
 
-static __attribute__((constructor)) void checkVersion(void)
+// Checked at the first output, not as the library loads: the compositor's
+// helpers (sway's swaybg) inherit the preload and load no libwlroots at all.
+static void checkVersion(void)
 {
-    void* library = dlopen("libwlroots.so.10", RTLD_NOW | RTLD_NOLOAD);
+    void* library = dlopen(TEST_WLR_LIBRARY, RTLD_NOW | RTLD_NOLOAD);
     if (library == NULL) {
-        fprintf(stderr, "headless_modes: this compositor does not run wlroots 0.15 (libwlroots.so.10); "
-                        "the preloaded modes are built for wlroots 0.15.1 only\n");
+        fprintf(stderr,
+                "headless_modes: this compositor does not run %s; the preloaded modes are built for wlroots "
+                "%s only\n",
+                TEST_WLR_LIBRARY, WLR_VERSION_STR);
         exit(1);
     }
     dlclose(library);
@@ -59,6 +76,7 @@ static bool listedAsRefused(const struct wlr_output_mode* mode)
     return false;
 }
 
+#if TEST_WLR_PENDING_STATE
 // Turns a pending listed mode into the custom mode the headless backend sets;
 // false for a mode it refuses.
 static bool asCustomMode(struct wlr_output* output, struct wlr_output_mode** fixed)
@@ -97,6 +115,40 @@ static bool commitWithModes(struct wlr_output* output)
         wlr_output_update_mode(output, fixed);
     return true;
 }
+#else
+// The state with a listed mode turned into the custom mode the headless
+// backend sets; false for a mode it refuses. The output takes the listed mode
+// from the caller's own state once the commit succeeds.
+static bool asCustomMode(const struct wlr_output_state* state, struct wlr_output_state* custom)
+{
+    *custom = *state;
+    if ((state->committed & WLR_OUTPUT_STATE_MODE) == 0 || state->mode_type != WLR_OUTPUT_STATE_MODE_FIXED)
+        return true;
+    if (state->mode == NULL || listedAsRefused(state->mode))
+        return false;
+    custom->mode_type = WLR_OUTPUT_STATE_MODE_CUSTOM;
+    custom->custom_mode.width = state->mode->width;
+    custom->custom_mode.height = state->mode->height;
+    custom->custom_mode.refresh = state->mode->refresh;
+    return true;
+}
+
+static bool testWithModes(struct wlr_output* output, const struct wlr_output_state* state)
+{
+    struct wlr_output_state custom;
+    if (!asCustomMode(state, &custom))
+        return false;
+    return originalTest == NULL || originalTest(output, &custom);
+}
+
+static bool commitWithModes(struct wlr_output* output, const struct wlr_output_state* state)
+{
+    struct wlr_output_state custom;
+    if (!asCustomMode(state, &custom))
+        return false;
+    return originalCommit(output, &custom);
+}
+#endif
 
 static void addModes(struct wlr_output* output, const char* list)
 {
@@ -142,6 +194,7 @@ struct wlr_output* wlr_headless_add_output(struct wlr_backend* backend, unsigned
     typedef struct wlr_output* (*AddOutput)(struct wlr_backend*, unsigned int, unsigned int);
     static AddOutput next;
     if (next == NULL) {
+        checkVersion();
         // POSIX's way of taking a function from dlsym, which ISO C lacks.
         void* found = dlsym(RTLD_NEXT, "wlr_headless_add_output");
         memcpy(&next, &found, sizeof next);

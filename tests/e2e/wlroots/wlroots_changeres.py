@@ -1,7 +1,8 @@
-"""changeres, the real program, on headless sway 1.7 with two outputs that
-offer the modes of MODES (tools/test-wlroots-session), with wlr-randr (the peer
-client of the same protocol) and sway's IPC (swaymsg) as the oracles. The
-program finds the compositor's output management by itself."""
+"""changeres, the real program, on headless sway (1.7, or 1.10 in the Debian 13
+root) with two outputs that offer the modes of MODES
+(tools/test-wlroots-session), with wlr-randr (the peer client of the same
+protocol) and sway's IPC (swaymsg) as the oracles. The program finds the
+compositor's output management by itself."""
 
 import json
 import os
@@ -32,22 +33,31 @@ def label(mode):
 
 
 def wlr_randr():
-    """The heads as wlr-randr tells them, in the compositor's order: wlr-randr
-    keeps each head and mode it is told at the front of its lists, so it
-    prints both in the reverse of the order they came in."""
+    """The heads as wlr-randr tells them, in the compositor's order. wlr-randr
+    0.2 (Debian 12) keeps each head and mode it is told at the front of its
+    lists, so it prints both in the reverse of the order they came in; 0.5
+    (Debian 13) prints them in order. Which one printed is told by the
+    preferred mode, which the compositor lists first (TEST_MODES' first)."""
     out = subprocess.run(["wlr-randr"], capture_output=True, text=True, timeout=30, check=True).stdout
     heads = []
     for line in out.splitlines():
         if not line.startswith(" "):
-            heads.append({"name": line.split(" ", 1)[0], "enabled": False, "modes": [], "current": None})
+            heads.append({"name": line.split(" ", 1)[0], "enabled": False, "modes": [], "current": None,
+                          "preferred": None})
         elif line.strip() == "Enabled: yes":
             heads[-1]["enabled"] = True
         elif match := re.fullmatch(r"    (\d+)x(\d+) px, ([\d.]+) Hz(?: \((.*)\))?", line):
             mode = (int(match[1]), int(match[2]), round(float(match[3]) * 1000))
-            heads[-1]["modes"].insert(0, mode)
-            if match[4] and "current" in match[4].split(", "):
+            heads[-1]["modes"].append(mode)
+            flags = match[4].split(", ") if match[4] else []
+            if "current" in flags:
                 heads[-1]["current"] = mode
-    heads.reverse()
+            if "preferred" in flags:
+                heads[-1]["preferred"] = len(heads[-1]["modes"]) - 1
+    if heads and heads[0]["preferred"] is not None and heads[0]["preferred"] == len(heads[0]["modes"]) - 1 > 0:
+        heads.reverse()
+        for head in heads:
+            head["modes"].reverse()
     return heads
 
 
@@ -64,6 +74,21 @@ def sway_outputs():
 def sway_mode(output):
     mode = output["current_mode"]
     return (mode["width"], mode["height"], mode["refresh"])
+
+
+def wayland_info_modes():
+    """The mode in force of each wl_output, by name, as wayland-info tells."""
+    out = subprocess.run(["wayland-info"], capture_output=True, text=True, timeout=30, check=True).stdout
+    modes, name, in_output = {}, None, False
+    for line in out.splitlines():
+        if line.startswith("interface: "):
+            in_output, name = "'wl_output'" in line, None
+        elif in_output and (match := re.fullmatch(r"\tname: (\S+)", line)):
+            name = match[1]
+        elif in_output and name and (match := re.fullmatch(
+                r"\t\twidth: (\d+) px, height: (\d+) px, refresh: ([\d.]+) Hz,", line)):
+            modes[name] = (int(match[1]), int(match[2]), round(float(match[3]) * 1000))
+    return modes
 
 
 def set_with_wlr_randr(name, mode):
@@ -123,6 +148,15 @@ class ChangeresOnSway(unittest.TestCase):
         with open(entry, encoding="utf-8") as f:
             text = f.read()
         self.assertIn(f'"restore" "--output" "{self.default}" "--mode" "800x600" "--refresh" "60.000"', text)
+
+    def test_set_is_the_mode_of_the_default_heads_wl_output(self):
+        if os.environ.get("TEST_WLROOTS_COMPOSITOR", "sway1.7") == "sway1.7":
+            self.skipTest("sway 1.7 offers no wl_output for a headless output")
+        before = wayland_info_modes()
+        self.assertEqual(before, {self.default: START, self.other: START})
+        run = changeres("set", "1280x720, 32 Bits, 75 Hz")
+        self.assertEqual((run.returncode, run.stdout, run.stderr), (0, "", ""))
+        self.assertEqual(wayland_info_modes(), {self.default: (1280, 720, 75000), self.other: START})
 
     def test_the_stored_entry_sets_the_mode_again_in_a_fresh_compositor(self):
         self.assertEqual(changeres("set", "1280x720, 32 Bits, 75 Hz").returncode, 0)
@@ -184,6 +218,32 @@ class ChangeresOnSway(unittest.TestCase):
         before = sway_outputs()
         self.assert_problem(changeres("set", "1920x1080, 32 Bits, 60 Hz"), NO_SUCH_MODE, "no mode is labelled")
         self.assertEqual(sway_outputs(), before)
+
+    def test_a_set_cancelled_once_by_the_compositor_is_sent_again_and_goes_through(self):
+        # The compositor publishes its outputs anew under the first
+        # configuration (tools/test-wlroots-session's TEST_WLR_CANCEL_FILE).
+        before = sway_outputs()
+        cancel = os.environ["TEST_WLR_CANCEL_FILE"]
+        with open(cancel, "w", encoding="utf-8") as f:
+            f.write("once\n")
+        run = changeres("set", "800x600, 32 Bits, 60 Hz")
+        self.assertEqual((run.returncode, run.stdout, run.stderr), (0, "", ""))
+        with open(cancel, encoding="utf-8") as f:
+            self.assertEqual(f.read(), "cancelled\n", "the compositor cancelled no configuration")
+        after = sway_outputs()
+        self.assertEqual(sway_mode(after[self.default]), (800, 600, 60000))
+        self.assertEqual(sway_mode(after[self.other]), sway_mode(before[self.other]))
+        self.assertEqual(after[self.other]["rect"], before[self.other]["rect"])
+
+    def test_a_set_the_compositor_cancels_every_time_fails_with_one_line_and_changes_nothing(self):
+        before = sway_outputs()
+        with open(os.environ["TEST_WLR_CANCEL_FILE"], "w", encoding="utf-8") as f:
+            f.write("always\n")
+        for args in (("set", "--test", "800x600, 32 Bits, 60 Hz"), ("set", "800x600, 32 Bits, 60 Hz")):
+            with self.subTest(args=args):
+                self.assert_problem(changeres(*args), REFUSED, "(DISP_CHANGE_FAILED); nothing was changed")
+        self.assertEqual(sway_outputs(), before)
+        self.assertFalse(os.path.exists(os.path.join(os.environ["XDG_CONFIG_HOME"], "autostart")))
 
     def test_a_compositor_that_does_not_answer_makes_each_command_fail_in_time_with_one_line(self):
         pid = int(os.environ["TEST_COMPOSITOR_PID"])

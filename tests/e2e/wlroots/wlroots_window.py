@@ -1,10 +1,10 @@
-"""The real program's window as a Wayland client of headless sway 1.7
-(tools/test-wlroots-session), read and pressed through the accessibility bus
-as a screen reader would, with keys typed through the compositor's own
-virtual keyboard protocol (wtype): it lists the modes wlr-randr lists for the
-default head, and "Change" sets the mode picked there and nothing else, as
-sway's IPC tells. The test runs on a session bus of its own, on which the
-accessibility bus is started on demand."""
+"""The real program's window as a Wayland client of headless sway (1.7, or 1.10
+in the Debian 13 root; tools/test-wlroots-session), read and pressed through
+the accessibility bus as a screen reader would, with keys typed through the
+compositor's own virtual keyboard protocol (wtype): it lists the modes
+wlr-randr lists for the default head, and "Change" sets the mode picked there
+and nothing else, as sway's IPC tells. The test runs on a session bus of its
+own, on which the accessibility bus is started on demand."""
 
 import os
 import shutil

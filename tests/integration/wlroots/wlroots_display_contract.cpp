@@ -1,5 +1,5 @@
 // The wlroots display keeps the rules every display backend keeps, on the
-// headless sway of the test session.
+// headless compositor of the test session (sway 1.7, sway 1.10 or labwc).
 #include "../../contract/DisplayBackendContract.h"
 
 #include "platform/display/wlroots/WlrootsDisplay.h"
