@@ -12,8 +12,6 @@ source tools/lib/build-progress.sh
 source tools/lib/test-runs.sh
 
 tools/install-deps --test
-# The newer compositors' tests run in a Debian 13 root, made once.
-tools/debian13-root path >/dev/null
 build_dir=${BUILD_DIR:-build/test}
 echo "test.sh: configuring $build_dir"
 cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON ${CMAKE_ARGS:-} >/dev/null
