@@ -2,16 +2,15 @@
 // headless sway of the test session.
 #include "../../contract/DisplayBackendContract.h"
 
+#include "platform/display/autostart/ModeStore.h"
 #include "platform/display/wlroots/WlrootsDisplay.h"
 
 namespace {
 
 INSTANTIATE_TEST_SUITE_P(DisplayBackendContract, DisplayBackendContract,
-                         testing::Values(BackendFactory{"wlroots",
-                                                        [] {
-                                                            return std::unique_ptr<display::DisplayBackend>(
-                                                                display::wlroots::WlrootsDisplay::connect());
-                                                        }}),
+                         testing::Values(BackendFactory{
+                             "wlroots",
+                             [] { return display::wlroots::ConnectWlroots(display::autostart::StoreModeForLogin); }}),
                          BackendFactoryName);
 
 } // namespace
