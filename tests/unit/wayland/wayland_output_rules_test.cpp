@@ -13,8 +13,7 @@ using namespace display::wayland;
 
 namespace {
 
-WaylandOutput Output(std::string name, bool enabled, std::vector<WaylandMode> modes,
-                     std::optional<std::size_t> current)
+WaylandOutput Output(std::string name, bool enabled, std::vector<WaylandMode> modes, std::optional<std::size_t> current)
 {
     WaylandOutput output;
     output.name = std::move(name);
@@ -169,9 +168,9 @@ TEST(WaylandOutputRules, AModeCanBeSetOnlyOnAnEnabledOutputThatListsIt)
         bool expected;
     };
     const Case cases[] = {
-        {"the equal-label mode", 1, 2, true},     {"the mode in force", 1, 0, true},
-        {"the other output", 2, 0, true},         {"a disabled output", 0, 0, false},
-        {"a mode past the list", 1, 3, false},    {"an output past the list", 3, 0, false},
+        {"the equal-label mode", 1, 2, true},  {"the mode in force", 1, 0, true},
+        {"the other output", 2, 0, true},      {"a disabled output", 0, 0, false},
+        {"a mode past the list", 1, 3, false}, {"an output past the list", 3, 0, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
