@@ -1,6 +1,6 @@
 """On plain X11 with a session bus, the real programs pay nothing for the
-desktops they are not on: seen with strace, neither maps GLib's GIO nor the
-GNOME backend's module, changeres never connects to the session bus, and the
+desktops they are not on: seen with strace, neither maps GLib's GIO, the
+GNOME backend's module, libwayland-client nor the Wayland backends' module, changeres never connects to the session bus, and the
 window connects to it no more often than a plain Qt window does (the toolkit's
 accessibility bridge asks there whether a screen reader is on). The test runs
 on a session bus of its own."""
@@ -60,6 +60,7 @@ class ThePlainX11Session(unittest.TestCase):
         # cannot do under strace.
         env["ASAN_OPTIONS"] = ":".join(filter(None, [env.get("ASAN_OPTIONS"), "detect_leaks=0"]))
         env.pop("XDG_CURRENT_DESKTOP", None)
+        env.pop("WAYLAND_DISPLAY", None)
         if desktop is not None:
             env["XDG_CURRENT_DESKTOP"] = desktop
         return env
@@ -85,7 +86,7 @@ class ThePlainX11Session(unittest.TestCase):
         self.assertEqual(process.returncode, 0, err)
         return Trace(path)
 
-    def test_changeres_neither_loads_gio_nor_connects_to_the_bus(self):
+    def test_changeres_neither_loads_gio_or_wayland_nor_connects_to_the_bus(self):
         other = next(m for m in xrandr_modes() if not m["current"])
         commands = [("list", ["list"]), ("set", ["set", label(other)]), ("current", ["current"])]
         for desktop in DESKTOPS:
@@ -96,12 +97,16 @@ class ThePlainX11Session(unittest.TestCase):
                                         self.environment(desktop))
                     self.assertEqual(trace.loaded("libgio"), [])
                     self.assertEqual(trace.loaded("display-gnome"), [])
+                    self.assertEqual(trace.loaded("libwayland-client"), [])
+                    self.assertEqual(trace.loaded("display-wayland"), [])
                     self.assertEqual(trace.bus_connections(), 0, trace.sockets)
 
-    def test_the_window_loads_no_gio_and_connects_to_the_bus_as_a_plain_qt_window_does(self):
+    def test_the_window_loads_no_gio_or_wayland_and_connects_to_the_bus_as_a_plain_qt_window_does(self):
         plain = self.traced("plain", [program_path("bench-plain-qt-window")], self.environment(None),
                             window_title="Plain Qt Window")
         self.assertEqual(plain.loaded("libgio"), [], "the toolkit alone loads GIO: the test shows nothing")
+        self.assertEqual(plain.loaded("libwayland-client"), [],
+                         "the toolkit alone loads libwayland-client: the test shows nothing")
         self.assertGreaterEqual(plain.bus_connections(), 1, "the plain window is meant to reach the bus")
         for desktop in DESKTOPS:
             with self.subTest(desktop=desktop):
@@ -109,6 +114,8 @@ class ThePlainX11Session(unittest.TestCase):
                                     window_title="Change Resolution")
                 self.assertEqual(trace.loaded("libgio"), [])
                 self.assertEqual(trace.loaded("display-gnome"), [])
+                self.assertEqual(trace.loaded("libwayland-client"), [])
+                self.assertEqual(trace.loaded("display-wayland"), [])
                 self.assertLessEqual(trace.bus_connections(), plain.bus_connections(), trace.sockets)
 
 

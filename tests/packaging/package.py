@@ -15,7 +15,7 @@ APP_ID = "io.github.changeresolution.ChangeResolution"
 PROGRAMS = ("change-resolution", "changeres")
 # The display backends that the programs load only where they may run, from
 # the package's folder in the architecture's library folder.
-MODULES = ("display-gnome.so",)
+MODULES = ("display-gnome.so", "display-wayland.so")
 ICON_SIZES = (16, 22, 24, 32, 48, 64, 128, 256)
 
 _root = None

@@ -65,6 +65,16 @@ class TheInstalledFiles(unittest.TestCase):
                                                                   result.stderr)}
         self.assertEqual(loaded, {os.path.realpath(self.path(f"{package.module_folder()}/display-gnome.so"))})
 
+    def test_changeres_loads_the_wayland_module_from_the_package_in_a_wayland_session(self):
+        # A Wayland display that is not there: the module is loaded, reaches
+        # no compositor, and changeres goes on to RandR.
+        env = {"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "XDG_RUNTIME_DIR": "/nonexistent",
+               "WAYLAND_DISPLAY": "wayland-nonexistent", "LD_DEBUG": "files"}
+        result = package.run(self.path("bin/changeres"), "list", env=env, check=False)
+        loaded = {os.path.realpath(path) for path in re.findall(r"file=(\S+) \[\d+\];\s+dynamically loaded",
+                                                                  result.stderr)}
+        self.assertEqual(loaded, {os.path.realpath(self.path(f"{package.module_folder()}/display-wayland.so"))})
+
     def test_the_programs_are_executable_by_all(self):
         for program in package.PROGRAMS:
             with self.subTest(program):

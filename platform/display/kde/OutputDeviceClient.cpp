@@ -1,24 +1,21 @@
 #include "platform/display/kde/OutputDeviceClient.h"
 
-#include "platform/display/ServerAnswerLimit.h"
-
 #include "kde-output-device-v2-client-protocol.h"
 #include "kde-output-management-v2-client-protocol.h"
 #include "kde-output-order-v1-client-protocol.h"
 
-#include <wayland-client.h>
-
-#include <poll.h>
-
 #include <algorithm>
-#include <cerrno>
-#include <chrono>
-#include <cstdlib>
 #include <cstring>
 
 namespace display::kde {
 
 namespace {
+
+using wayland::Global;
+using wayland::OutputClient;
+using wayland::WaylandMode;
+using wayland::WaylandOutput;
+using wayland::WaylandOutputState;
 
 // The newest versions this client knows, those of Plasma 5.27: output device
 // 2, which tells each output's name, and management 3. A compositor that offers
@@ -32,7 +29,7 @@ constexpr std::uint32_t kOrderVersion = 1;
 
 struct ModeObject {
     kde_output_device_mode_v2* proxy = nullptr;
-    KdeMode mode;
+    WaylandMode mode;
     bool removed = false;
 };
 
@@ -40,7 +37,7 @@ struct DeviceObject {
     std::uint32_t global = 0;
     std::uint32_t version = 0; // the version the registry offers
     kde_output_device_v2* proxy = nullptr;
-    KdeOutput output;
+    WaylandOutput output;
     std::vector<std::unique_ptr<ModeObject>> modes;
     kde_output_device_mode_v2* current = nullptr;
     bool done = false;
@@ -120,139 +117,153 @@ const kde_output_device_v2_listener kDeviceListener = {.geometry = deviceGeometr
                                                        .rgb_range = ignoreUint,
                                                        .name = deviceName};
 
-void bindDevice(wl_registry* registry, DeviceObject& device)
+struct ConfigurationAnswer {
+    bool answered = false;
+    OutputClient::Answer answer = OutputClient::Answer::NoAnswer;
+};
+void answerWith(void* data, OutputClient::Answer answer)
 {
-    device.proxy = static_cast<kde_output_device_v2*>(wl_registry_bind(
-        registry, device.global, &kde_output_device_v2_interface, std::min(device.version, kDeviceVersion)));
-    kde_output_device_v2_add_listener(device.proxy, &kDeviceListener, &device);
+    auto& state = *static_cast<ConfigurationAnswer*>(data);
+    state.answered = true;
+    state.answer = answer;
 }
+// KWin's failed tells no reason, so it is no proof that the mode is bad.
+const kde_output_configuration_v2_listener kConfigurationListener = {
+    [](void* data, kde_output_configuration_v2*) { answerWith(data, OutputClient::Answer::Succeeded); },
+    [](void* data, kde_output_configuration_v2*) { answerWith(data, OutputClient::Answer::Failed); }};
 
-void orderOutput(void* data, kde_output_order_v1*, const char* name);
-void orderDone(void* data, kde_output_order_v1*);
-const kde_output_order_v1_listener kOrderListener = {orderOutput, orderDone};
-
-} // namespace
-
-struct OutputDeviceClient::Connection {
-    wl_display* display = nullptr;
-    wl_registry* registry = nullptr;
-    std::uint32_t managementName = 0;
-    std::uint32_t managementVersion = 0;
-    std::uint32_t orderName = 0;
-    kde_output_management_v2* management = nullptr;
-    kde_output_order_v1* order = nullptr;
-    // The devices the registry offers; each is bound at the next refresh.
-    std::vector<std::unique_ptr<DeviceObject>> devices;
-    bool bound = false;
-    std::vector<std::string> orderTold; // the order being told, until its done
-    std::optional<std::string> primaryOutput;
-    KdeOutputState state;
-    // The objects behind state: the device at each place, and its modes at theirs.
-    std::vector<DeviceObject*> shownDevices;
-    std::vector<std::vector<ModeObject*>> shownModes;
-    ServiceFailure failure = ServiceFailure::None;
-
-    ~Connection()
+class DeviceClient final : public OutputClient {
+public:
+    explicit DeviceClient(std::unique_ptr<wayland::WaylandConnection> connection)
+        : connection_(std::move(connection))
     {
-        devices.clear();
-        if (order != nullptr)
-            kde_output_order_v1_destroy(order);
-        if (management != nullptr)
-            kde_output_management_v2_destroy(management);
-        if (registry != nullptr)
-            wl_registry_destroy(registry);
-        if (display != nullptr)
-            wl_display_disconnect(display);
+        for (const Global& global : connection_->globals())
+            added(global);
+        connection_->globalAdded = [this](const Global& global) { added(global); };
+        connection_->globalRemoved = [this](std::uint32_t name) {
+            for (auto& device : devices_)
+                if (device->global == name)
+                    device->removed = true;
+        };
     }
 
-    // Dispatches the compositor's events until done() holds, for at most the
-    // answer limit; false, with failure set, when it does not.
-    template <typename Done>
-    bool dispatchUntil(Done done)
+    ~DeviceClient() override
     {
-        using Clock = std::chrono::steady_clock;
-        const Clock::time_point deadline = Clock::now() + ServerAnswerLimit();
-        while (!done()) {
-            if (wl_display_dispatch_pending(display) < 0)
-                return broken(ServiceFailure::ServerGone);
-            if (done())
-                break;
-            while (wl_display_prepare_read(display) != 0)
-                if (wl_display_dispatch_pending(display) < 0)
-                    return broken(ServiceFailure::ServerGone);
-            if (wl_display_flush(display) < 0 && errno != EAGAIN) {
-                wl_display_cancel_read(display);
-                return broken(ServiceFailure::ServerGone);
-            }
-            const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
-            if (left.count() <= 0) {
-                wl_display_cancel_read(display);
-                return broken(ServiceFailure::TimedOut);
-            }
-            pollfd fd{.fd = wl_display_get_fd(display), .events = POLLIN, .revents = 0};
-            const int ready = poll(&fd, 1, static_cast<int>(left.count()));
-            if (ready < 0 && errno == EINTR) {
-                wl_display_cancel_read(display);
-                continue;
-            }
-            if (ready <= 0) {
-                wl_display_cancel_read(display);
-                return broken(ready == 0 ? ServiceFailure::TimedOut : ServiceFailure::ServerGone);
-            }
-            if (wl_display_read_events(display) < 0)
-                return broken(ServiceFailure::ServerGone);
-        }
+        devices_.clear();
+        if (order_ != nullptr)
+            kde_output_order_v1_destroy(order_);
+        if (management_ != nullptr)
+            kde_output_management_v2_destroy(management_);
+    }
+
+    DeviceClient(const DeviceClient&) = delete;
+    DeviceClient& operator=(const DeviceClient&) = delete;
+
+    const char* name() const override { return "KWin"; }
+
+    // The first refresh binds the management, the order and the devices; each
+    // device bound tells itself whole, ending with done, within the round trip.
+    bool refresh() override
+    {
+        if (!connection_->usable())
+            return false;
+        if (!bound_ && !bind())
+            return false;
+        if (!connection_->roundTrip())
+            return false;
+        connection_->served();
+        takeState();
         return true;
     }
 
-    // A compositor that did not answer in time may answer the old request
-    // later, among the answers to a new one; so the connection is not used
-    // again.
-    bool broken(ServiceFailure why)
+    bool hasState() const override { return bound_; }
+    const WaylandOutputState& state() const override { return state_; }
+    ServiceFailure failure() const override { return connection_->failure(); }
+
+    // The protocols have no test that applies nothing: a test is what
+    // CanSetMode checked. A set names that output's mode alone.
+    Answer set(std::size_t output, std::size_t mode, bool testOnly) override
     {
-        failure = why;
-        return false;
+        if (testOnly)
+            return Answer::Succeeded;
+        if (!connection_->usable())
+            return Answer::NoAnswer;
+        kde_output_configuration_v2* configuration = kde_output_management_v2_create_configuration(management_);
+        ConfigurationAnswer answer;
+        kde_output_configuration_v2_add_listener(configuration, &kConfigurationListener, &answer);
+        kde_output_configuration_v2_mode(configuration, shownDevices_.at(output)->proxy,
+                                         shownModes_.at(output).at(mode)->proxy);
+        kde_output_configuration_v2_apply(configuration);
+        const bool answered = connection_->dispatchUntil([&] { return answer.answered; });
+        kde_output_configuration_v2_destroy(configuration);
+        return answered ? answer.answer : Answer::NoAnswer;
     }
 
-    bool usable() const { return failure != ServiceFailure::TimedOut && failure != ServiceFailure::ServerGone; }
-
-    bool roundTrip()
+private:
+    static void orderOutput(void* data, kde_output_order_v1*, const char* name)
     {
-        if (!usable())
-            return false;
-        bool answered = false;
-        wl_callback* callback = wl_display_sync(display);
-        static const wl_callback_listener listener = {
-            [](void* data, wl_callback*, std::uint32_t) { *static_cast<bool*>(data) = true; }};
-        wl_callback_add_listener(callback, &listener, &answered);
-        const bool ok = dispatchUntil([&] { return answered; });
-        wl_callback_destroy(callback);
-        return ok;
+        static_cast<DeviceClient*>(data)->orderTold_.emplace_back(name);
+    }
+    static void orderDone(void* data, kde_output_order_v1*)
+    {
+        auto& client = *static_cast<DeviceClient*>(data);
+        if (client.orderTold_.empty())
+            client.primaryOutput_.reset();
+        else
+            client.primaryOutput_ = client.orderTold_.front();
+        client.orderTold_.clear();
     }
 
-    void bindGlobals()
+    void added(const Global& global)
     {
-        if (!bound) {
-            management = static_cast<kde_output_management_v2*>(
-                wl_registry_bind(registry, managementName, &kde_output_management_v2_interface,
-                                 std::min(managementVersion, kManagementVersion)));
-            if (orderName != 0) {
-                order = static_cast<kde_output_order_v1*>(
-                    wl_registry_bind(registry, orderName, &kde_output_order_v1_interface, kOrderVersion));
-                kde_output_order_v1_add_listener(order, &kOrderListener, this);
-            }
-            bound = true;
+        // A device is bound at once only once the client has bound its first:
+        // the probe binds nothing.
+        if (global.interface == kde_output_device_v2_interface.name) {
+            auto& device = *devices_.emplace_back(std::make_unique<DeviceObject>());
+            device.global = global.name;
+            device.version = global.version;
+            if (bound_)
+                bindDevice(device);
         }
+    }
+
+    void bindDevice(DeviceObject& device)
+    {
+        device.proxy = static_cast<kde_output_device_v2*>(wl_registry_bind(connection_->registry(), device.global,
+                                                                           &kde_output_device_v2_interface,
+                                                                           std::min(device.version, kDeviceVersion)));
+        kde_output_device_v2_add_listener(device.proxy, &kDeviceListener, &device);
+    }
+
+    bool bind()
+    {
+        const Global* management = connection_->global(kde_output_management_v2_interface.name);
+        // Taken away since the probe saw it: KWin's outputs cannot be set any more.
+        if (management == nullptr)
+            return connection_->fail(ServiceFailure::ServerGone);
+        management_ = static_cast<kde_output_management_v2*>(
+            wl_registry_bind(connection_->registry(), management->name, &kde_output_management_v2_interface,
+                             std::min(management->version, kManagementVersion)));
+        if (const Global* order = connection_->global(kde_output_order_v1_interface.name)) {
+            order_ = static_cast<kde_output_order_v1*>(
+                wl_registry_bind(connection_->registry(), order->name, &kde_output_order_v1_interface, kOrderVersion));
+            static const kde_output_order_v1_listener listener = {orderOutput, orderDone};
+            kde_output_order_v1_add_listener(order_, &listener, this);
+        }
+        for (auto& device : devices_)
+            bindDevice(*device);
+        bound_ = true;
+        return true;
     }
 
     void takeState()
     {
-        std::erase_if(devices, [](const std::unique_ptr<DeviceObject>& device) { return device->removed; });
-        state.outputs.clear();
-        state.primary = primaryOutput;
-        shownDevices.clear();
-        shownModes.clear();
-        for (auto& device : devices) {
+        std::erase_if(devices_, [](const std::unique_ptr<DeviceObject>& device) { return device->removed; });
+        state_.outputs.clear();
+        state_.primary = primaryOutput_;
+        shownDevices_.clear();
+        shownModes_.clear();
+        for (auto& device : devices_) {
             // A device bound since the last round trip, not yet told whole.
             if (!device->done)
                 continue;
@@ -264,7 +275,7 @@ struct OutputDeviceClient::Connection {
                 kde_output_device_mode_v2_destroy(mode->proxy);
                 return true;
             });
-            KdeOutput shown = device->output;
+            WaylandOutput shown = device->output;
             shown.modes.clear();
             shown.currentMode.reset();
             std::vector<ModeObject*> modes;
@@ -274,152 +285,32 @@ struct OutputDeviceClient::Connection {
                 shown.modes.push_back(mode->mode);
                 modes.push_back(mode.get());
             }
-            state.outputs.push_back(std::move(shown));
-            shownDevices.push_back(device.get());
-            shownModes.push_back(std::move(modes));
+            state_.outputs.push_back(std::move(shown));
+            shownDevices_.push_back(device.get());
+            shownModes_.push_back(std::move(modes));
         }
     }
+
+    // First, so that it is disconnected after every object on it is destroyed.
+    std::unique_ptr<wayland::WaylandConnection> connection_;
+    kde_output_management_v2* management_ = nullptr;
+    kde_output_order_v1* order_ = nullptr;
+    // The devices the registry offers; each is bound at the first refresh.
+    std::vector<std::unique_ptr<DeviceObject>> devices_;
+    bool bound_ = false;
+    std::vector<std::string> orderTold_; // the order being told, until its done
+    std::optional<std::string> primaryOutput_;
+    WaylandOutputState state_;
+    // The objects behind state_: the device at each place, and its modes at theirs.
+    std::vector<DeviceObject*> shownDevices_;
+    std::vector<std::vector<ModeObject*>> shownModes_;
 };
-
-namespace {
-
-void orderOutput(void* data, kde_output_order_v1*, const char* name)
-{
-    static_cast<OutputDeviceClient::Connection*>(data)->orderTold.emplace_back(name);
-}
-void orderDone(void* data, kde_output_order_v1*)
-{
-    auto& connection = *static_cast<OutputDeviceClient::Connection*>(data);
-    if (connection.orderTold.empty())
-        connection.primaryOutput.reset();
-    else
-        connection.primaryOutput = connection.orderTold.front();
-    connection.orderTold.clear();
-}
-
-void registryGlobal(void* data, wl_registry* registry, std::uint32_t name, const char* interface, std::uint32_t version)
-{
-    auto& connection = *static_cast<OutputDeviceClient::Connection*>(data);
-    if (std::strcmp(interface, kde_output_management_v2_interface.name) == 0) {
-        connection.managementName = name;
-        connection.managementVersion = version;
-    } else if (std::strcmp(interface, kde_output_order_v1_interface.name) == 0) {
-        connection.orderName = name;
-    } else if (std::strcmp(interface, kde_output_device_v2_interface.name) == 0) {
-        // Bound at once only once the client has bound its first: the probe
-        // binds nothing.
-        auto& device = *connection.devices.emplace_back(std::make_unique<DeviceObject>());
-        device.global = name;
-        device.version = version;
-        if (connection.bound)
-            bindDevice(registry, device);
-    }
-}
-void registryGlobalRemove(void* data, wl_registry*, std::uint32_t name)
-{
-    auto& connection = *static_cast<OutputDeviceClient::Connection*>(data);
-    for (auto& device : connection.devices)
-        if (device->global == name)
-            device->removed = true;
-}
-const wl_registry_listener kRegistryListener = {registryGlobal, registryGlobalRemove};
-
-struct ConfigurationAnswer {
-    bool answered = false;
-    OutputDeviceClient::Answer answer = OutputDeviceClient::Answer::NoAnswer;
-};
-void answerWith(void* data, OutputDeviceClient::Answer answer)
-{
-    auto& state = *static_cast<ConfigurationAnswer*>(data);
-    state.answered = true;
-    state.answer = answer;
-}
-const kde_output_configuration_v2_listener kConfigurationListener = {
-    [](void* data, kde_output_configuration_v2*) { answerWith(data, OutputDeviceClient::Answer::Applied); },
-    [](void* data, kde_output_configuration_v2*) { answerWith(data, OutputDeviceClient::Answer::Failed); }};
 
 } // namespace
 
-std::unique_ptr<OutputDeviceClient> OutputDeviceClient::connect(ServiceFailure* why)
+std::unique_ptr<OutputClient> OutputDeviceClient(std::unique_ptr<wayland::WaylandConnection> connection)
 {
-    if (why != nullptr)
-        *why = ServiceFailure::NoServer;
-    const char* socket = std::getenv("WAYLAND_DISPLAY");
-    if (socket == nullptr || *socket == '\0')
-        return nullptr;
-    auto connection = std::make_unique<Connection>();
-    connection->display = wl_display_connect(nullptr);
-    if (connection->display == nullptr)
-        return nullptr;
-    connection->registry = wl_display_get_registry(connection->display);
-    wl_registry_add_listener(connection->registry, &kRegistryListener, connection.get());
-    if (!connection->roundTrip()) {
-        if (why != nullptr)
-            *why = connection->failure;
-        return nullptr;
-    }
-    // A compositor without KWin's protocol is no server for this client; the
-    // next candidate tells what it is.
-    if (connection->managementName == 0)
-        return nullptr;
-    return std::unique_ptr<OutputDeviceClient>(new OutputDeviceClient(std::move(connection)));
-}
-
-OutputDeviceClient::OutputDeviceClient(std::unique_ptr<Connection> connection)
-    : connection_(std::move(connection))
-{
-}
-
-OutputDeviceClient::~OutputDeviceClient() = default;
-
-bool OutputDeviceClient::refresh()
-{
-    Connection& connection = *connection_;
-    if (!connection.usable())
-        return false;
-    if (!connection.bound) {
-        connection.bindGlobals();
-        for (auto& device : connection.devices)
-            bindDevice(connection.registry, *device);
-    }
-    // Each device bound tells itself whole, ending with done, within the
-    // round trip.
-    if (!connection.roundTrip())
-        return false;
-    connection.failure = ServiceFailure::None;
-    connection.takeState();
-    return true;
-}
-
-const KdeOutputState& OutputDeviceClient::state() const
-{
-    return connection_->state;
-}
-
-bool OutputDeviceClient::hasState() const
-{
-    return connection_->bound;
-}
-
-OutputDeviceClient::Answer OutputDeviceClient::apply(const ModeSetting& setting)
-{
-    Connection& connection = *connection_;
-    if (!connection.usable())
-        return Answer::NoAnswer;
-    kde_output_configuration_v2* configuration = kde_output_management_v2_create_configuration(connection.management);
-    ConfigurationAnswer answer;
-    kde_output_configuration_v2_add_listener(configuration, &kConfigurationListener, &answer);
-    kde_output_configuration_v2_mode(configuration, connection.shownDevices.at(setting.output)->proxy,
-                                     connection.shownModes.at(setting.output).at(setting.mode)->proxy);
-    kde_output_configuration_v2_apply(configuration);
-    const bool answered = connection.dispatchUntil([&] { return answer.answered; });
-    kde_output_configuration_v2_destroy(configuration);
-    return answered ? answer.answer : Answer::NoAnswer;
-}
-
-ServiceFailure OutputDeviceClient::failure() const
-{
-    return connection_->failure;
+    return std::make_unique<DeviceClient>(std::move(connection));
 }
 
 } // namespace display::kde

@@ -40,4 +40,10 @@ bool MayBeGnomeSession()
     return desktops != nullptr && desktopNamed(desktops, "GNOME") && mayHaveSessionBus();
 }
 
+bool MayBeWaylandSession()
+{
+    const char* socket = std::getenv("WAYLAND_DISPLAY");
+    return socket != nullptr && *socket != '\0';
+}
+
 } // namespace display

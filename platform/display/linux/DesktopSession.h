@@ -10,4 +10,7 @@ namespace display {
 // compositor set) and names a session bus, or has one in its runtime folder.
 bool MayBeGnomeSession();
 
+// Whether a Wayland compositor may be there: WAYLAND_DISPLAY names one.
+bool MayBeWaylandSession();
+
 } // namespace display

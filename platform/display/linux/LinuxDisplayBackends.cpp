@@ -2,10 +2,9 @@
 
 #include "platform/display/autostart/ModeStore.h"
 #include "platform/display/gnome/GnomeModule.h"
-#include "platform/display/kde/KwinDisplay.h"
 #include "platform/display/linux/BackendModule.h"
 #include "platform/display/linux/DesktopSession.h"
-#include "platform/display/wlroots/WlrootsDisplay.h"
+#include "platform/display/linux/WaylandCandidates.h"
 #include "platform/display/x11/RandrDisplay.h"
 
 namespace display {
@@ -19,11 +18,15 @@ BackendCandidate randrCandidate()
             }};
 }
 
-BackendCandidate wlrootsCandidate()
+wayland::ProbeEntry waylandModule()
 {
-    return {"wlroots", [](ServiceFailure* why) -> std::unique_ptr<DisplayBackend> {
-                return wlroots::WlrootsDisplay::connect(why);
-            }};
+    return reinterpret_cast<wayland::ProbeEntry>(
+        BackendModuleEntry(CHANGE_RESOLUTION_WAYLAND_MODULE, wayland::kProbeEntryName));
+}
+
+wayland::LoginStore loginStore()
+{
+    return {.forget = [] { autostart::ForgetModeForLogin(); }, .store = autostart::StoreModeForLogin};
 }
 
 } // namespace
@@ -36,10 +39,10 @@ BackendCandidate wlrootsCandidate()
 // says it may be GNOME's: elsewhere neither its module nor the bus is touched.
 // KWin next, which keeps its own too; then a wlroots compositor, before RandR,
 // which under either reaches only XWayland. Both are tried only where
-// WAYLAND_DISPLAY is set.
+// WAYLAND_DISPLAY is set, and share one probe of the compositor.
 std::vector<BackendCandidate> PlatformDisplayBackends()
 {
-    return {
+    std::vector<BackendCandidate> candidates = {
         {"GNOME",
          [](ServiceFailure* why) -> std::unique_ptr<DisplayBackend> {
              if (!MayBeGnomeSession())
@@ -50,20 +53,22 @@ std::vector<BackendCandidate> PlatformDisplayBackends()
                  return nullptr;
              return std::unique_ptr<DisplayBackend>(connect([] { autostart::ForgetModeForLogin(); }, why));
          }},
-        {"KWin",
-         [](ServiceFailure* why) -> std::unique_ptr<DisplayBackend> {
-             return kde::KwinDisplay::connect([] { autostart::ForgetModeForLogin(); }, why);
-         }},
-        wlrootsCandidate(),
-        randrCandidate(),
     };
+    for (BackendCandidate& candidate : WaylandCandidates(
+             {wayland::OutputProtocol::Kwin, wayland::OutputProtocol::Wlroots}, waylandModule, loginStore()))
+        candidates.push_back(std::move(candidate));
+    candidates.push_back(randrCandidate());
+    return candidates;
 }
 
 // RandR and wlroots keep their committed mode in the autostart store; GNOME
 // and KWin keep their own. wlroots first, for the same reason as above.
 std::vector<BackendCandidate> AutostartStoreBackends()
 {
-    return {wlrootsCandidate(), randrCandidate()};
+    std::vector<BackendCandidate> candidates =
+        WaylandCandidates({wayland::OutputProtocol::Wlroots}, waylandModule, loginStore());
+    candidates.push_back(randrCandidate());
+    return candidates;
 }
 
 } // namespace display

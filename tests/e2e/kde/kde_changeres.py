@@ -16,6 +16,9 @@ CHANGERES = os.path.join(os.environ["CHANGE_RESOLUTION_BIN_DIR"], "changeres")
 GONE, NO_SUCH_MODE, NOT_SET, NO_ANSWER = 3, 4, 7, 9
 # The backend's answer limit, with room for a loaded machine.
 NO_ANSWER_WITHIN = 10.0
+# A compositor that does not answer is waited for once, not once per Wayland
+# backend: the users' 5 s limit with room for a loaded machine, short of two.
+ONE_LIMIT_WITHIN = 7.5
 START = (1024, 768, 60000)
 # The compositor refuses this one of its listed modes (TEST_REFUSED_MODES).
 REFUSED_MODE = (640, 480, 60000)
@@ -203,7 +206,7 @@ class ChangeresOnKwin(unittest.TestCase):
                 with self.subTest(args=args):
                     started = time.monotonic()
                     run = changeres(*args)
-                    self.assertLess(time.monotonic() - started, 2 * NO_ANSWER_WITHIN)
+                    self.assertLess(time.monotonic() - started, ONE_LIMIT_WITHIN)
                     self.assertEqual(run.returncode, NO_ANSWER, run.stderr)
                     self.assertEqual(run.stderr, "changeres: the display server did not answer within 5 s\n")
         finally:

@@ -9,26 +9,16 @@ started on demand; KWin's own bus is named by KWIN_BUS."""
 
 import os
 import re
-import shutil
 import subprocess
 import sys
 import unittest
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 
-from accessibility import accessible_tree, do_action  # noqa: E402
+from accessibility import do_action  # noqa: E402
 from kde_changeres import SUPPORT_INFORMATION, kscreen_outputs, kwin_mode, label, screens_of  # noqa: E402
-from programs import Program, program_path, wait_until  # noqa: E402
-
-
-def only(nodes, what):
-    if len(nodes) != 1:
-        raise AssertionError(f"{len(nodes)} {what}, not one")
-    return nodes[0]
-
-
-def children_of_role(node, role):
-    return [child for child in node["children"] if child["role"] == role]
+from programs import program_path, wait_until  # noqa: E402
+from wayland_window import lines_of, main, start_window, window_combo  # noqa: E402
 
 
 def default_output():
@@ -57,32 +47,15 @@ def wl_output_modes():
 
 class TheWindowOnKwin(unittest.TestCase):
     def setUp(self):
-        env = {k: v for k, v in os.environ.items() if k != "DISPLAY"}
-        env.update(QT_QPA_PLATFORM="wayland", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
-        self.program = Program(env=env)
-        self.addCleanup(self.program.__exit__, None, None, None)
-        self.pid = self.program.process.pid
+        self.program = start_window(self)
 
     def combo(self):
-        """The window's list, once the program has put its window on the bus."""
-
-        def read():
-            if self.program.process.poll() is not None:
-                raise RuntimeError(f"the program ended ({self.program.process.returncode})")
-            try:
-                application = accessible_tree(self.pid)
-            except RuntimeError:
-                return None
-            return application if application["children"] else None
-
-        frame = only(wait_until(read, timeout=20, interval=0.2, what="the window on the accessibility bus")["children"],
-                     "windows")
-        return only(children_of_role(frame, "combo box"), "lists")
+        return window_combo(self.program)
 
     def test_lists_the_modes_kscreen_doctor_lists_for_the_default_output_with_the_mode_in_force_picked(self):
         output = default_output()
         combo = self.combo()
-        lines = only(children_of_role(combo, "list"), "lists of lines")["children"]
+        lines = lines_of(combo)
         self.assertEqual([line["name"] for line in lines], [label(mode) for mode in output["modes"]])
         self.assertEqual(combo["name"], label(output["current"]))
 
@@ -110,7 +83,7 @@ class TheWindowOnKwin(unittest.TestCase):
         wait_until(lambda: self.combo()["name"] == label(wanted), what="the fourth line picked")
         self.assertEqual(kwin_screens(), before, "picking a line changes nothing yet")
 
-        do_action(self.pid, "push button", "Change", "Press")
+        do_action(self.program.process.pid, "push button", "Change", "Press")
 
         wait_until(lambda: kwin_mode(kwin_screens()[output["name"]]) == wanted, what="the picked mode in force")
         after = kwin_screens()
@@ -121,9 +94,6 @@ class TheWindowOnKwin(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    # A session bus of the test's own, ended with it.
-    if "ACCESSIBILITY_TEST_BUS" not in os.environ and shutil.which("dbus-run-session"):
-        os.environ["ACCESSIBILITY_TEST_BUS"] = "1"
-        os.environ["KWIN_BUS"] = os.environ["DBUS_SESSION_BUS_ADDRESS"]
-        os.execvp("dbus-run-session", ["dbus-run-session", "--", sys.executable, *sys.argv])
-    unittest.main(verbosity=2)
+    # KWin answers on the session's bus; the tests run on a bus of their own.
+    os.environ.setdefault("KWIN_BUS", os.environ["DBUS_SESSION_BUS_ADDRESS"])
+    main()

@@ -18,6 +18,9 @@ SESSION = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "
 FAILED, NO_SUCH_MODE, REFUSED, NO_ANSWER = 1, 4, 5, 9
 # The backend's answer limit, with room for a loaded machine.
 NO_ANSWER_WITHIN = 10.0
+# A compositor that does not answer is waited for once, not once per Wayland
+# backend: the users' 5 s limit with room for a loaded machine, short of two.
+ONE_LIMIT_WITHIN = 7.5
 START = (1024, 768, 60000)
 # The compositor refuses this one of its listed modes (TEST_REFUSED_MODES).
 REFUSED_MODE = (640, 480, 60000)
@@ -253,7 +256,7 @@ class ChangeresOnSway(unittest.TestCase):
                 with self.subTest(args=args):
                     started = time.monotonic()
                     run = changeres(*args)
-                    self.assertLess(time.monotonic() - started, 2 * NO_ANSWER_WITHIN)
+                    self.assertLess(time.monotonic() - started, ONE_LIMIT_WITHIN)
                     self.assertEqual(run.returncode, NO_ANSWER, run.stderr)
                     self.assertEqual(run.stderr, "changeres: the display server did not answer within 5 s\n")
         finally:

@@ -6,10 +6,8 @@
 
 namespace {
 
-INSTANTIATE_TEST_SUITE_P(
-    DisplayBackendContract, DisplayBackendContract,
-    testing::Values(BackendFactory{
-        "KWin", [] { return std::unique_ptr<display::DisplayBackend>(display::kde::KwinDisplay::connect()); }}),
-    BackendFactoryName);
+INSTANTIATE_TEST_SUITE_P(DisplayBackendContract, DisplayBackendContract,
+                         testing::Values(BackendFactory{"KWin", [] { return display::kde::ConnectKwin(); }}),
+                         BackendFactoryName);
 
 } // namespace

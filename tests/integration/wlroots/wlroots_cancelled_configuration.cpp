@@ -4,6 +4,7 @@
 // time, it fails and nothing changes. The preloaded library makes the real
 // compositor cancel (tests/helpers/cancelled_configurations.c).
 #include "platform/display/DisplayBackend.h"
+#include "platform/display/autostart/ModeStore.h"
 #include "platform/display/wlroots/WlrootsDisplay.h"
 
 #include <gtest/gtest.h>
@@ -45,7 +46,7 @@ struct Shown {
 // The mode in force of a display, read by a connection of its own.
 Shown inForce(const std::string& display)
 {
-    std::unique_ptr<display::DisplayBackend> reader = display::wlroots::WlrootsDisplay::connect();
+    std::unique_ptr<display::DisplayBackend> reader = display::wlroots::ConnectWlroots(display::autostart::StoreModeForLogin);
     DEVMODEA record{};
     if (reader == nullptr || reader->enumerate(display.c_str(), ENUM_CURRENT_SETTINGS, record) == 0)
         return {};
@@ -59,7 +60,7 @@ TEST_P(CancelledConfiguration, IsTriedOnceMore)
     const Cancelling& c = GetParam();
     SCOPED_TRACE(c.what);
     ASSERT_FALSE(cancelFile().empty()) << "not in a test session";
-    std::unique_ptr<display::DisplayBackend> backend = display::wlroots::WlrootsDisplay::connect();
+    std::unique_ptr<display::DisplayBackend> backend = display::wlroots::ConnectWlroots(display::autostart::StoreModeForLogin);
     ASSERT_NE(backend, nullptr);
     const std::vector<display::DisplayDevice> displays = backend->displays();
     ASSERT_EQ(displays.size(), 2U);

@@ -2,16 +2,15 @@
 // headless compositor of the test session (sway 1.7, sway 1.10 or labwc).
 #include "../../contract/DisplayBackendContract.h"
 
+#include "platform/display/autostart/ModeStore.h"
 #include "platform/display/wlroots/WlrootsDisplay.h"
 
 namespace {
 
 INSTANTIATE_TEST_SUITE_P(DisplayBackendContract, DisplayBackendContract,
-                         testing::Values(BackendFactory{"wlroots",
-                                                        [] {
-                                                            return std::unique_ptr<display::DisplayBackend>(
-                                                                display::wlroots::WlrootsDisplay::connect());
-                                                        }}),
+                         testing::Values(BackendFactory{
+                             "wlroots",
+                             [] { return display::wlroots::ConnectWlroots(display::autostart::StoreModeForLogin); }}),
                          BackendFactoryName);
 
 } // namespace

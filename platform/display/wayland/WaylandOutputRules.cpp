@@ -1,19 +1,17 @@
-#include "platform/display/kde/KdeModeSetPlan.h"
+#include "platform/display/wayland/WaylandOutputRules.h"
 
 #include <algorithm>
 #include <limits>
 
-namespace display::kde {
+namespace display::wayland {
 
 namespace {
 
-// The colour depth of every mode: the protocol tells none, and KWin draws in
-// 32 bits per pixel.
 constexpr DWORD kBitsPerPixel = 32;
 
 } // namespace
 
-std::optional<std::size_t> DefaultOutput(const KdeOutputState& state)
+std::optional<std::size_t> DefaultOutput(const WaylandOutputState& state)
 {
     if (state.primary) {
         const std::optional<std::size_t> primary = OutputNamed(state, *state.primary);
@@ -21,16 +19,16 @@ std::optional<std::size_t> DefaultOutput(const KdeOutputState& state)
             return primary;
     }
     const auto found = std::find_if(state.outputs.begin(), state.outputs.end(),
-                                    [](const KdeOutput& output) { return output.enabled; });
+                                    [](const WaylandOutput& output) { return output.enabled; });
     if (found == state.outputs.end())
         return std::nullopt;
     return static_cast<std::size_t>(found - state.outputs.begin());
 }
 
-std::optional<std::size_t> OutputNamed(const KdeOutputState& state, std::string_view name)
+std::optional<std::size_t> OutputNamed(const WaylandOutputState& state, std::string_view name)
 {
     const auto found = std::find_if(state.outputs.begin(), state.outputs.end(),
-                                    [&](const KdeOutput& output) { return output.name == name; });
+                                    [&](const WaylandOutput& output) { return output.name == name; });
     if (found == state.outputs.end())
         return std::nullopt;
     return static_cast<std::size_t>(found - state.outputs.begin());
@@ -41,13 +39,13 @@ DWORD OutputId(std::size_t output)
     return static_cast<DWORD>(output + 1);
 }
 
-OutputModes RecordModesOf(const KdeOutput& output)
+OutputModes RecordModesOf(const WaylandOutput& output)
 {
     OutputModes record;
     record.bitsPerPixel = kBitsPerPixel;
     record.idsArePlaces = true;
     for (std::size_t place = 0; place < output.modes.size(); ++place) {
-        const KdeMode& mode = output.modes[place];
+        const WaylandMode& mode = output.modes[place];
         if (mode.width <= 0 || mode.height <= 0 || mode.milliHz < 0 || place >= std::numeric_limits<DWORD>::max())
             continue;
         if (output.currentMode == place)
@@ -62,11 +60,9 @@ OutputModes RecordModesOf(const KdeOutput& output)
     return record;
 }
 
-std::optional<ModeSetting> PlanModeSet(const KdeOutputState& state, std::size_t output, std::size_t mode)
+bool CanSetMode(const WaylandOutputState& state, std::size_t output, std::size_t mode)
 {
-    if (output >= state.outputs.size() || !state.outputs[output].enabled || mode >= state.outputs[output].modes.size())
-        return std::nullopt;
-    return ModeSetting{.output = output, .mode = mode};
+    return output < state.outputs.size() && state.outputs[output].enabled && mode < state.outputs[output].modes.size();
 }
 
-} // namespace display::kde
+} // namespace display::wayland

@@ -1,14 +1,15 @@
 // A compositor that stops answering (stopped with SIGSTOP) between calls makes
 // each call fail once the answer limit has passed, never hang, and say that no
 // answer came; nothing is changed.
+// Run against each Wayland backend's test session, KWin's and wlroots'.
+#include "BackendUnderTest.h"
+
 #include "platform/display/DisplayBackend.h"
 #include "platform/display/ServerAnswerLimit.h"
-#include "platform/display/kde/KwinDisplay.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <functional>
 #include <signal.h>
 
@@ -21,24 +22,18 @@ constexpr auto kLimit = std::chrono::seconds(1);
 // Generous against a loaded machine, and still far from a hang.
 constexpr auto kWithin = kLimit * 3;
 
-pid_t compositorPid()
-{
-    const char* pid = std::getenv("TEST_COMPOSITOR_PID");
-    return pid != nullptr ? static_cast<pid_t>(std::atol(pid)) : 0;
-}
-
 TEST(StoppedCompositor, EachCallFailsWithinTheLimitAndTellsNoAnswer)
 {
     const display::ShorterServerAnswerLimit limit{kLimit};
-    ASSERT_NE(compositorPid(), 0) << "not in a test session";
-    std::unique_ptr<display::DisplayBackend> backend = display::kde::KwinDisplay::connect();
+    ASSERT_NE(wayland_test::CompositorPid(), 0) << "not in a test session";
+    std::unique_ptr<display::DisplayBackend> backend = wayland_test::ConnectBackendUnderTest();
     ASSERT_NE(backend, nullptr);
     DEVMODEA inForce{};
     ASSERT_TRUE(backend->enumerate(nullptr, ENUM_CURRENT_SETTINGS, inForce));
     DEVMODEA other{};
     ASSERT_TRUE(backend->enumerate(nullptr, 1, other));
 
-    ASSERT_EQ(kill(compositorPid(), SIGSTOP), 0);
+    ASSERT_EQ(kill(wayland_test::CompositorPid(), SIGSTOP), 0);
     struct Call {
         const char* what;
         std::function<bool()> failsAsItShould;
@@ -60,10 +55,10 @@ TEST(StoppedCompositor, EachCallFailsWithinTheLimitAndTellsNoAnswer)
         EXPECT_LT(Clock::now() - started, kWithin);
         EXPECT_EQ(backend->failure(), display::ServiceFailure::TimedOut);
     }
-    ASSERT_EQ(kill(compositorPid(), SIGCONT), 0);
+    ASSERT_EQ(kill(wayland_test::CompositorPid(), SIGCONT), 0);
 
     // The stalled connection is not used again; a new one finds the mode unchanged.
-    std::unique_ptr<display::DisplayBackend> fresh = display::kde::KwinDisplay::connect();
+    std::unique_ptr<display::DisplayBackend> fresh = wayland_test::ConnectBackendUnderTest();
     ASSERT_NE(fresh, nullptr);
     DEVMODEA after{};
     ASSERT_TRUE(fresh->enumerate(nullptr, ENUM_CURRENT_SETTINGS, after));

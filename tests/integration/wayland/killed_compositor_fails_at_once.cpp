@@ -1,12 +1,13 @@
 // A compositor that ends between calls (killed outright) makes each call fail
 // at once, saying that the connection broke, never hang.
+// Run against each Wayland backend's test session, KWin's and wlroots'.
+#include "BackendUnderTest.h"
+
 #include "platform/display/DisplayBackend.h"
-#include "platform/display/kde/KwinDisplay.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <signal.h>
 #include <thread>
 
@@ -17,21 +18,15 @@ using Clock = std::chrono::steady_clock;
 // Far below the answer limit: the broken connection is seen, not waited out.
 constexpr auto kAtOnce = std::chrono::seconds(2);
 
-pid_t compositorPid()
-{
-    const char* pid = std::getenv("TEST_COMPOSITOR_PID");
-    return pid != nullptr ? static_cast<pid_t>(std::atol(pid)) : 0;
-}
-
 TEST(KilledCompositor, EachCallFailsAtOnceAndTellsTheConnectionBroke)
 {
-    ASSERT_NE(compositorPid(), 0) << "not in a test session";
-    std::unique_ptr<display::DisplayBackend> backend = display::kde::KwinDisplay::connect();
+    ASSERT_NE(wayland_test::CompositorPid(), 0) << "not in a test session";
+    std::unique_ptr<display::DisplayBackend> backend = wayland_test::ConnectBackendUnderTest();
     ASSERT_NE(backend, nullptr);
     DEVMODEA other{};
     ASSERT_TRUE(backend->enumerate(nullptr, 1, other));
 
-    ASSERT_EQ(kill(compositorPid(), SIGKILL), 0);
+    ASSERT_EQ(kill(wayland_test::CompositorPid(), SIGKILL), 0);
     // The kernel closes the compositor's end of the socket as it goes: until
     // then a listing may still be answered.
     const Clock::time_point deadline = Clock::now() + kAtOnce;
@@ -46,7 +41,7 @@ TEST(KilledCompositor, EachCallFailsAtOnceAndTellsTheConnectionBroke)
     EXPECT_TRUE(backend->displays().empty());
     EXPECT_LT(Clock::now() - started, kAtOnce);
     EXPECT_EQ(backend->failure(), display::ServiceFailure::ServerGone);
-    EXPECT_EQ(display::kde::KwinDisplay::connect(), nullptr);
+    EXPECT_EQ(wayland_test::ConnectBackendUnderTest(), nullptr);
 }
 
 } // namespace
