@@ -145,6 +145,42 @@ int writeTemporary(const std::string& path, const std::string& text, std::string
     return fd;
 }
 
+// Whether the entry at path is a file of ours, as a store writes it, that
+// holds text already.
+bool entryHolds(const std::string& path, const std::string& text)
+{
+    const int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat status {};
+    bool same = fstat(fd, &status) == 0 && S_ISREG(status.st_mode) && status.st_uid == geteuid() &&
+                (status.st_mode & 07777) == 0644 && status.st_size == static_cast<off_t>(text.size());
+    if (same) {
+        std::string held(text.size() + 1, '\0');
+        std::size_t got = 0;
+        while (got < held.size()) {
+            const ssize_t n = read(fd, held.data() + got, held.size() - got);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                break;
+            got += static_cast<std::size_t>(n);
+        }
+        same = got == text.size() && held.compare(0, got, text) == 0;
+    }
+    close(fd);
+    return same;
+}
+
+// Flushes path, file or folder, to disk: at once when it is there already.
+void flush(const std::string& path, int flags)
+{
+    if (const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | flags); fd >= 0) {
+        fsync(fd);
+        close(fd);
+    }
+}
+
 } // namespace
 
 std::string AutostartEntryPath()
@@ -176,12 +212,18 @@ PendingModeStore::PendingModeStore(const StoredMode& mode)
     if (!text || path.empty())
         return;
     const std::string folder = path.substr(0, path.rfind('/'));
-    if (makeFolders(folder, madeFolders_)) {
-        removeLeftovers(folder);
-        fd_ = writeTemporary(path, *text, temporary_);
-        if (fd_ >= 0)
-            path_ = path;
+    if (!makeFolders(folder, madeFolders_))
+        return;
+    removeLeftovers(folder);
+    text_ = *text;
+    // An entry that holds this already is kept as it is: commit() looks again.
+    if (entryHolds(path, text_)) {
+        path_ = path;
+        return;
     }
+    fd_ = writeTemporary(path, text_, temporary_);
+    if (fd_ >= 0)
+        path_ = path;
 }
 
 // An entry that was not stored leaves nothing behind, nor the folders made for it.
@@ -198,18 +240,31 @@ PendingModeStore::~PendingModeStore()
 // A reader sees either the old entry or the whole new one, never a part.
 bool PendingModeStore::commit()
 {
-    if (fd_ < 0 || rename(temporary_.c_str(), path_.c_str()) != 0)
+    if (path_.empty())
+        return false;
+    const std::string folder = path_.substr(0, path_.rfind('/'));
+    if (fd_ < 0) {
+        // The entry held this when the store began; another store may have
+        // named one of its own since.
+        if (entryHolds(path_, text_)) {
+            // A store killed between its rename and its flushes may have left
+            // it only in memory; flushing what is on disk already waits for nothing.
+            flush(path_, O_NOFOLLOW);
+            flush(folder, O_DIRECTORY);
+            return true;
+        }
+        fd_ = writeTemporary(path_, text_, temporary_);
+        if (fd_ < 0)
+            return false;
+    }
+    if (rename(temporary_.c_str(), path_.c_str()) != 0)
         return false;
     close(fd_);
     fd_ = -1;
     madeFolders_.clear();
     // The rename is in place; making it durable is worth a try but its failure
     // does not undo it.
-    const std::string folder = path_.substr(0, path_.rfind('/'));
-    if (const int folderFd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); folderFd >= 0) {
-        fsync(folderFd);
-        close(folderFd);
-    }
+    flush(folder, O_DIRECTORY);
     return true;
 }
 

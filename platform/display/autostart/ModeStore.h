@@ -22,8 +22,9 @@ bool StoreModeForLogin(const StoredMode& mode);
 // StoreModeForLogin in two halves, so that the slow one can run while the mode
 // is being set: making it writes the new entry under a temporary name and
 // flushes it to disk; commit() gives it its name and flushes the folder. An
-// entry that is not committed is removed when this ends, with the folders
-// made for it.
+// entry that already holds the same is not written again: commit() makes sure
+// that it still does and is on disk. An entry that is not committed is removed
+// when this ends, with the folders made for it.
 class PendingModeStore {
 public:
     explicit PendingModeStore(const StoredMode& mode);
@@ -37,6 +38,7 @@ public:
 
 private:
     std::string path_;
+    std::string text_;
     std::string temporary_;
     int fd_ = -1;
     std::vector<std::string> madeFolders_;
