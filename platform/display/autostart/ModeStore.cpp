@@ -145,13 +145,14 @@ int writeTemporary(const std::string& path, const std::string& text, std::string
     return fd;
 }
 
-// Whether the entry at path is a file of ours, as a store writes it, that
-// holds text already.
-bool entryHolds(const std::string& path, const std::string& text)
+// The entry at path when it is a file of ours, as a store writes it, that
+// holds text already; flushed to disk first when flushIt says so, which waits
+// for nothing when it is there already.
+std::optional<FileIdentity> entryHolding(const std::string& path, const std::string& text, bool flushIt)
 {
     const int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
-        return false;
+        return std::nullopt;
     struct stat status {};
     bool same = fstat(fd, &status) == 0 && S_ISREG(status.st_mode) && status.st_uid == geteuid() &&
                 (status.st_mode & 07777) == 0644 && status.st_size == static_cast<off_t>(text.size());
@@ -166,19 +167,20 @@ bool entryHolds(const std::string& path, const std::string& text)
                 break;
             got += static_cast<std::size_t>(n);
         }
-        same = got == text.size() && held.compare(0, got, text) == 0;
+        same = got == text.size() && held.compare(0, got, text) == 0 && (!flushIt || fsync(fd) == 0);
     }
     close(fd);
-    return same;
+    return same ? std::optional<FileIdentity>({status.st_dev, status.st_ino}) : std::nullopt;
 }
 
-// Flushes path, file or folder, to disk: at once when it is there already.
-void flush(const std::string& path, int flags)
+bool flushFolder(const std::string& folder)
 {
-    if (const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | flags); fd >= 0) {
-        fsync(fd);
-        close(fd);
-    }
+    const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool flushed = fsync(fd) == 0;
+    close(fd);
+    return flushed;
 }
 
 } // namespace
@@ -216,8 +218,11 @@ PendingModeStore::PendingModeStore(const StoredMode& mode)
         return;
     removeLeftovers(folder);
     text_ = *text;
-    // An entry that holds this already is kept as it is: commit() looks again.
-    if (entryHolds(path, text_)) {
+    // An entry that holds this already is kept as it is, flushed in case the
+    // store that named it was killed before it could flush its folder; commit()
+    // makes sure that no other store has named another one since.
+    if (const std::optional<FileIdentity> held = entryHolding(path, text_, true); held && flushFolder(folder)) {
+        held_ = held;
         path_ = path;
         return;
     }
@@ -244,15 +249,8 @@ bool PendingModeStore::commit()
         return false;
     const std::string folder = path_.substr(0, path_.rfind('/'));
     if (fd_ < 0) {
-        // The entry held this when the store began; another store may have
-        // named one of its own since.
-        if (entryHolds(path_, text_)) {
-            // A store killed between its rename and its flushes may have left
-            // it only in memory; flushing what is on disk already waits for nothing.
-            flush(path_, O_NOFOLLOW);
-            flush(folder, O_DIRECTORY);
+        if (held_ && entryHolding(path_, text_, false) == held_)
             return true;
-        }
         fd_ = writeTemporary(path_, text_, temporary_);
         if (fd_ < 0)
             return false;
@@ -264,7 +262,7 @@ bool PendingModeStore::commit()
     madeFolders_.clear();
     // The rename is in place; making it durable is worth a try but its failure
     // does not undo it.
-    flush(folder, O_DIRECTORY);
+    flushFolder(folder);
     return true;
 }
 
