@@ -243,6 +243,20 @@ int main(int argc, char** argv)
                 [] {
                     runQuietly({"xrandr", "--dpi", "96"});
                 }));
+        // The mode in force set again: the entry holds it already.
+        row(("xrandr --output " + output + " --mode " + modeId(inForce) + " / changeres set, the mode in force")
+                .c_str(),
+            compare(
+                kCommandRounds,
+                [&] {
+                    runQuietly({"xrandr", "--output", output, "--mode", modeId(inForce)});
+                },
+                [&] {
+                    runQuietly({changeres, "set", FormatModeLabel(inForce)});
+                },
+                [] {
+                    runQuietly({"xrandr", "--dpi", "96"});
+                }));
     }
     return 0;
 }

@@ -145,6 +145,44 @@ int writeTemporary(const std::string& path, const std::string& text, std::string
     return fd;
 }
 
+// The entry at path when it is a file of ours, as a store writes it, that
+// holds text already; flushed to disk first when flushIt says so, which waits
+// for nothing when it is there already.
+std::optional<FileIdentity> entryHolding(const std::string& path, const std::string& text, bool flushIt)
+{
+    const int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return std::nullopt;
+    struct stat status {};
+    bool same = fstat(fd, &status) == 0 && S_ISREG(status.st_mode) && status.st_uid == geteuid() &&
+                (status.st_mode & 07777) == 0644 && status.st_size == static_cast<off_t>(text.size());
+    if (same) {
+        std::string held(text.size() + 1, '\0');
+        std::size_t got = 0;
+        while (got < held.size()) {
+            const ssize_t n = read(fd, held.data() + got, held.size() - got);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                break;
+            got += static_cast<std::size_t>(n);
+        }
+        same = got == text.size() && held.compare(0, got, text) == 0 && (!flushIt || fsync(fd) == 0);
+    }
+    close(fd);
+    return same ? std::optional<FileIdentity>({status.st_dev, status.st_ino}) : std::nullopt;
+}
+
+bool flushFolder(const std::string& folder)
+{
+    const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool flushed = fsync(fd) == 0;
+    close(fd);
+    return flushed;
+}
+
 } // namespace
 
 std::string AutostartEntryPath()
@@ -176,12 +214,21 @@ PendingModeStore::PendingModeStore(const StoredMode& mode)
     if (!text || path.empty())
         return;
     const std::string folder = path.substr(0, path.rfind('/'));
-    if (makeFolders(folder, madeFolders_)) {
-        removeLeftovers(folder);
-        fd_ = writeTemporary(path, *text, temporary_);
-        if (fd_ >= 0)
-            path_ = path;
+    if (!makeFolders(folder, madeFolders_))
+        return;
+    removeLeftovers(folder);
+    text_ = *text;
+    // An entry that holds this already is kept as it is, flushed in case the
+    // store that named it was killed before it could flush its folder; commit()
+    // makes sure that no other store has named another one since.
+    if (const std::optional<FileIdentity> held = entryHolding(path, text_, true); held && flushFolder(folder)) {
+        held_ = held;
+        path_ = path;
+        return;
     }
+    fd_ = writeTemporary(path, text_, temporary_);
+    if (fd_ >= 0)
+        path_ = path;
 }
 
 // An entry that was not stored leaves nothing behind, nor the folders made for it.
@@ -198,18 +245,24 @@ PendingModeStore::~PendingModeStore()
 // A reader sees either the old entry or the whole new one, never a part.
 bool PendingModeStore::commit()
 {
-    if (fd_ < 0 || rename(temporary_.c_str(), path_.c_str()) != 0)
+    if (path_.empty())
+        return false;
+    const std::string folder = path_.substr(0, path_.rfind('/'));
+    if (fd_ < 0) {
+        if (held_ && entryHolding(path_, text_, false) == held_)
+            return true;
+        fd_ = writeTemporary(path_, text_, temporary_);
+        if (fd_ < 0)
+            return false;
+    }
+    if (rename(temporary_.c_str(), path_.c_str()) != 0)
         return false;
     close(fd_);
     fd_ = -1;
     madeFolders_.clear();
     // The rename is in place; making it durable is worth a try but its failure
     // does not undo it.
-    const std::string folder = path_.substr(0, path_.rfind('/'));
-    if (const int folderFd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); folderFd >= 0) {
-        fsync(folderFd);
-        close(folderFd);
-    }
+    flushFolder(folder);
     return true;
 }
 

@@ -2,10 +2,16 @@
 
 #include "platform/display/autostart/StoredMode.h"
 
+#include <optional>
 #include <string>
+#include <sys/types.h>
+#include <utility>
 #include <vector>
 
 namespace display::autostart {
+
+// A file's device and inode.
+using FileIdentity = std::pair<dev_t, ino_t>;
 
 // Keeps the committed mode as a desktop autostart entry that sets it again at
 // login, by running the companion program's "restore" command.
@@ -22,8 +28,9 @@ bool StoreModeForLogin(const StoredMode& mode);
 // StoreModeForLogin in two halves, so that the slow one can run while the mode
 // is being set: making it writes the new entry under a temporary name and
 // flushes it to disk; commit() gives it its name and flushes the folder. An
-// entry that is not committed is removed when this ends, with the folders
-// made for it.
+// entry that already holds the same is only flushed, not written again:
+// commit() makes sure that it is still the one named. An entry that is not committed is removed
+// when this ends, with the folders made for it.
 class PendingModeStore {
 public:
     explicit PendingModeStore(const StoredMode& mode);
@@ -37,6 +44,9 @@ public:
 
 private:
     std::string path_;
+    std::string text_;
+    // The entry that held text_ already, when one did.
+    std::optional<FileIdentity> held_;
     std::string temporary_;
     int fd_ = -1;
     std::vector<std::string> madeFolders_;

@@ -12,6 +12,8 @@ struct StoredMode {
     std::uint32_t width = 0;
     std::uint32_t height = 0;
     std::uint32_t milliHz = 0; // the exact refresh rate
+
+    bool operator==(const StoredMode&) const = default;
 };
 
 } // namespace display::autostart

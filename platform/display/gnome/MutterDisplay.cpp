@@ -6,6 +6,7 @@
 #include "platform/display/gnome/MutterModeSetPlan.h"
 
 #include <optional>
+#include <utility>
 
 namespace display::gnome {
 
@@ -17,6 +18,11 @@ struct MutterDisplay::Session {
     std::chrono::seconds revertsIn{};
     // The last call found the state it read unfit for a change.
     bool stateUnusable = false;
+    // The last call was a query of the mode in force. A listing asks for that
+    // and then walks the modes: the walk takes what that query read, or failed
+    // to read, so that a listing asks once and a service that does not answer
+    // is waited for once.
+    bool afterQueryOfModeInForce = false;
 
     // Reads the state into state, without the modes a record cannot tell.
     void read()
@@ -51,7 +57,9 @@ BOOL MutterDisplay::enumerate(const char* deviceName, DWORD modeNum, DEVMODEA& d
 {
     Session& session = *session_;
     session.stateUnusable = false;
-    if (modeNum == 0 || modeNum == ENUM_CURRENT_SETTINGS || !session.state)
+    const bool followsQueryOfModeInForce =
+        std::exchange(session.afterQueryOfModeInForce, modeNum == ENUM_CURRENT_SETTINGS);
+    if (modeNum == ENUM_CURRENT_SETTINGS || (!followsQueryOfModeInForce && (modeNum == 0 || !session.state)))
         session.read();
     if (!session.state)
         return 0;
@@ -76,6 +84,7 @@ std::vector<DisplayDevice> MutterDisplay::displays()
 {
     Session& session = *session_;
     session.stateUnusable = false;
+    session.afterQueryOfModeInForce = false;
     session.read();
     if (!session.state)
         return {};
@@ -91,6 +100,7 @@ LONG MutterDisplay::change(const DEVMODEA& devMode, DWORD flags)
 {
     Session& session = *session_;
     session.stateUnusable = false;
+    session.afterQueryOfModeInForce = false;
     const ApplyMethod method = (flags & CDS_TEST) != 0             ? ApplyMethod::Verify
                                : (flags & CDS_UPDATEREGISTRY) != 0 ? ApplyMethod::Persistent
                                                                    : ApplyMethod::Temporary;

@@ -282,28 +282,39 @@ LONG RandrDisplay::change(const DEVMODEA& devMode, DWORD flags)
     // Nor may a signal stop the process halfway through the set: it is acted
     // on once the grab has been let go.
     const process::HeldOffSignals held;
-    std::optional<ServerGrab> grab(std::in_place, session.x);
-    // Under the grab nothing changes between the checks and the set; only
-    // when something changed before it is the screen read and checked again.
-    if (!session.stillAsKept(plan->crtcAfter.crtc)) {
-        session.screen.reset();
-        checked = session.check(devMode, plan, stored);
-        if (checked != DISP_CHANGE_SUCCESSFUL)
-            return checked;
-    }
-
-    session.density.noteOwnSizes({plan->screenBefore, plan->screenDuring, plan->screenAfter});
-    // The entry is written and flushed while the server sets the mode; only
-    // its rename waits for the set.
+    // The entry is written and flushed while the server is grabbed and sets
+    // the mode; only its rename waits for the set.
     std::optional<autostart::PendingModeStore> entry;
     std::jthread writer;
-    if ((flags & CDS_UPDATEREGISTRY) != 0) {
+    const auto writeEntry = [&entry, &writer, &stored, flags] {
+        if ((flags & CDS_UPDATEREGISTRY) == 0)
+            return;
         try {
             writer = std::jthread([&entry, &stored] { entry.emplace(stored); });
         } catch (const std::system_error&) {
             entry.emplace(stored);
         }
+    };
+    writeEntry();
+    std::optional<ServerGrab> grab(std::in_place, session.x);
+    // Under the grab nothing changes between the checks and the set; only
+    // when something changed before it is the screen read and checked again,
+    // and an entry for another mode written again.
+    if (!session.stillAsKept(plan->crtcAfter.crtc)) {
+        session.screen.reset();
+        if (writer.joinable())
+            writer.join();
+        const autostart::StoredMode written = stored;
+        checked = session.check(devMode, plan, stored);
+        if (checked != DISP_CHANGE_SUCCESSFUL)
+            return checked;
+        if (stored != written) {
+            entry.reset();
+            writeEntry();
+        }
     }
+
+    session.density.noteOwnSizes({plan->screenBefore, plan->screenDuring, plan->screenAfter});
     const bool set = CarryOutModeSet(session.x, session.root, *session.screen, *plan);
     if (writer.joinable())
         writer.join();

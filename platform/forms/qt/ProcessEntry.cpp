@@ -15,6 +15,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -65,10 +66,13 @@ int main(int argc, char** argv)
     // Without a display server the toolkit would end the process as it
     // starts, before any error could be shown; the exit code stays 0, as it
     // is after any error the program shows.
-    if (!forms::qt::CanShowWindows()) {
-        const std::string_view name = programName(argc, argv);
+    const std::string_view name = programName(argc, argv);
+    const auto noDisplay = [name] {
         std::fprintf(stderr, "%.*s%scannot reach a display server to show the window on\n",
                      static_cast<int>(name.size()), name.data(), name.empty() ? "" : ": ");
+    };
+    if (!forms::qt::CanShowWindows()) {
+        noDisplay();
         return 0;
     }
     // The toolkit reads options of its own from the command line (a title, a
@@ -76,7 +80,9 @@ int main(int argc, char** argv)
     // sees only the program's name, from which it takes the window class.
     int toolkitArgc = argc > 0 ? 1 : 0;
     char* toolkitArgv[] = {argc > 0 ? argv[0] : nullptr, nullptr};
+    std::optional<forms::qt::ToolkitStartWatch> watch(std::in_place, noDisplay);
     TApplication application(toolkitArgc, toolkitArgv);
+    watch.reset();
     // The display backend connects and reads the modes while the toolkit
     // goes on starting. Not before the toolkit's platform has started: that
     // takes the desktop's start-up token out of the environment, which the

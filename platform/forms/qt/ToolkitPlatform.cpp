@@ -6,12 +6,17 @@
 #include <QLibraryInfo>
 #include <QPluginLoader>
 #include <QStringList>
+#include <QtGlobal>
 
 #include <xcb/xcb.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <mutex>
 #include <optional>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace forms::qt {
 
@@ -115,6 +120,17 @@ PlatformChoice ChoosePlatform(const PlatformEnvironment& environment,
     return PlatformChoice::NoPlatform;
 }
 
+bool TriesXAlone(const PlatformEnvironment& environment)
+{
+    if (isSet(environment.waylandDisplay) || isSet(environment.waylandSocket) ||
+        (environment.sessionType != nullptr && std::string_view(environment.sessionType) == "wayland"))
+        return false;
+    if (!isSet(environment.platform))
+        return true;
+    const std::string_view platforms = environment.platform;
+    return platforms.find(';') == std::string_view::npos && nameOf(platforms) == "xcb";
+}
+
 bool CanShowWindows()
 {
     const PlatformEnvironment environment{
@@ -125,6 +141,10 @@ bool CanShowWindows()
         .sessionType = std::getenv("XDG_SESSION_TYPE"),
         .currentDesktop = std::getenv("XDG_CURRENT_DESKTOP"),
     };
+    // The look would cost an X connection and a read of the plugin's file
+    // before the toolkit makes both again.
+    if (TriesXAlone(environment))
+        return true;
     switch (ChoosePlatform(environment, XServerAnswers, PlatformPluginInstalled)) {
     case PlatformChoice::AsAsked: return true;
     case PlatformChoice::X: qputenv("QT_QPA_PLATFORM", "xcb"); return true;
@@ -163,6 +183,70 @@ bool PlatformPluginInstalled(std::string_view name)
                     return true;
     }
     return false;
+}
+
+namespace {
+
+struct HeldMessage {
+    QtMsgType type;
+    // The toolkit's file, function and category names are literals.
+    const char* file;
+    int line;
+    const char* function;
+    const char* category;
+    QString text;
+};
+
+struct StartWatch {
+    std::mutex mutex;
+    std::function<void()> noPlatform;
+    QtMessageHandler previous = nullptr;
+    std::vector<HeldMessage> held;
+};
+
+StartWatch& startWatch()
+{
+    static StartWatch watch;
+    return watch;
+}
+
+void holdMessage(QtMsgType type, const QMessageLogContext& context, const QString& text)
+{
+    StartWatch& watch = startWatch();
+    const std::lock_guard lock(watch.mutex);
+    // The toolkit ends the process once this returns; its reasons, held
+    // back, are dropped with it.
+    if (type == QtFatalMsg) {
+        watch.noPlatform();
+        std::fflush(nullptr);
+        std::_Exit(0);
+    }
+    watch.held.push_back({type, context.file, context.line, context.function, context.category, text});
+}
+
+} // namespace
+
+ToolkitStartWatch::ToolkitStartWatch(std::function<void()> noPlatform)
+{
+    StartWatch& watch = startWatch();
+    const std::lock_guard lock(watch.mutex);
+    watch.noPlatform = std::move(noPlatform);
+    watch.previous = qInstallMessageHandler(holdMessage);
+}
+
+ToolkitStartWatch::~ToolkitStartWatch()
+{
+    StartWatch& watch = startWatch();
+    std::vector<HeldMessage> held;
+    {
+        const std::lock_guard lock(watch.mutex);
+        qInstallMessageHandler(watch.previous);
+        held.swap(watch.held);
+    }
+    for (const HeldMessage& message : held)
+        qt_message_output(message.type,
+                          QMessageLogContext(message.file, message.line, message.function, message.category),
+                          message.text);
 }
 
 } // namespace forms::qt

@@ -44,10 +44,28 @@ PlatformChoice ChoosePlatform(const PlatformEnvironment& environment,
                               const std::function<bool(const char* display)>& xServerAnswers,
                               const std::function<bool(std::string_view name)>& pluginInstalled);
 
-// The same for this process's environment, connecting to the X server and
-// reading the toolkit's plugin folders to see; on X, this process's
-// QT_QPA_PLATFORM is set to it. False when no window can be shown.
+// Whether the toolkit would try X alone in that environment: no platform, or
+// X alone, asked for, and no Wayland session or compositor named.
+bool TriesXAlone(const PlatformEnvironment& environment);
+
+// The same as ChoosePlatform for this process's environment, connecting to the
+// X server and reading the toolkit's plugin folders to see; on X, this
+// process's QT_QPA_PLATFORM is set to it. False when no window can be shown.
+// Where the toolkit tries X alone it looks at nothing and answers true: there
+// the toolkit's own start finds out, under a ToolkitStartWatch.
 bool CanShowWindows();
+
+// While it lives, the toolkit's messages are held back, and when the toolkit
+// would end the process for want of a platform it can start on (no display
+// server, no plugin), noPlatform is run and the process ends with 0 instead.
+// The messages held back are passed on when it ends.
+class ToolkitStartWatch {
+public:
+    explicit ToolkitStartWatch(std::function<void()> noPlatform);
+    ~ToolkitStartWatch();
+    ToolkitStartWatch(const ToolkitStartWatch&) = delete;
+    ToolkitStartWatch& operator=(const ToolkitStartWatch&) = delete;
+};
 
 // Whether the X server that display names accepts a connection.
 bool XServerAnswers(const char* display);

@@ -148,6 +148,15 @@ class PeerService(unittest.TestCase):
                 self.assertEqual(service.changeres("set", label).returncode, 4)
         self.assertEqual(service.applies(), [])
 
+    def test_a_query_reads_the_state_once(self):
+        # A listing asks for the mode in force, then walks the modes on what that read.
+        for args in (["list"], ["list", "--json"], ["current"]):
+            with self.subTest(" ".join(args)):
+                service = self.serve(one_monitor())
+                run = service.changeres(*args)
+                self.assertEqual((run.returncode, run.stderr), (DONE, b""))
+                self.assertEqual(service.calls(), ["get"])
+
     def test_a_set_reads_the_state_once(self):
         service = self.serve(one_monitor())
         run = service.changeres("set", "1280x720, 32 Bits, 60 Hz")

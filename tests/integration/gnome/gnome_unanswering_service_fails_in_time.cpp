@@ -96,4 +96,16 @@ TEST_F(UnansweringService, EveryCallFailsWithinTheTimeoutThenWorksAgain)
     EXPECT_EQ(display::LastServiceFailure(), display::ServiceFailure::None);
 }
 
+// The window lists as a listing does: the mode in force, then the walk. The
+// walk takes what that query could not read, so the listing waits once.
+TEST_F(UnansweringService, AListingWaitsForOneAnswer)
+{
+    const Clock::time_point start = Clock::now();
+    DEVMODEA record{};
+    EXPECT_FALSE(EnumDisplaySettingsA(nullptr, ENUM_CURRENT_SETTINGS, &record));
+    EXPECT_FALSE(EnumDisplaySettingsA(nullptr, 0, &record));
+    EXPECT_LT(Clock::now() - start, kLimit * 2) << "each wait takes the whole limit";
+    EXPECT_EQ(display::LastServiceFailure(), display::ServiceFailure::TimedOut);
+}
+
 } // namespace

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -205,6 +206,69 @@ TEST_F(ModeStore, AReaderNeverSeesAPartialEntry)
     EXPECT_TRUE(stored);
     EXPECT_GT(reads.load(), 0);
     EXPECT_TRUE(torn.empty()) << torn.size() << " partial reads, the first:\n" << torn.front();
+}
+
+TEST_F(ModeStore, AnEntryThatHoldsTheModeAlreadyIsNotWrittenAgain)
+{
+    ASSERT_TRUE(StoreModeForLogin(kMode));
+    const std::optional<std::string> text = ReadFile(entry());
+    struct stat before {};
+    ASSERT_EQ(stat(entry().c_str(), &before), 0);
+
+    ASSERT_TRUE(StoreModeForLogin(kMode));
+    struct stat after {};
+    ASSERT_EQ(stat(entry().c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino) << "the same file, not a new one renamed over it";
+    EXPECT_EQ(ReadFile(entry()), text);
+    EXPECT_EQ(FilesIn(autostart()), std::vector<std::string>{"change-resolution.desktop"});
+}
+
+TEST_F(ModeStore, AnEntryThatHoldsTheSameTextInAnotherFormIsWrittenAgain)
+{
+    struct Case {
+        const char* what;
+        std::function<void(const fs::path& entry)> arrange;
+    };
+    const std::vector<Case> cases = {
+        {"other mode bits",
+         [](const fs::path& entry) { fs::permissions(entry, fs::perms::owner_read | fs::perms::owner_write); }},
+        {"a link to a file that holds it",
+         [this](const fs::path& entry) {
+             const fs::path elsewhere = root_ / "elsewhere.desktop";
+             fs::rename(entry, elsewhere);
+             fs::create_symlink(elsewhere, entry);
+         }},
+        {"a longer file that starts with it",
+         [](const fs::path& entry) { WriteFile(entry, *ReadFile(entry) + "Hidden=true\n"); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(StoreModeForLogin(kMode));
+        const std::optional<std::string> text = ReadFile(entry());
+        c.arrange(entry());
+
+        ASSERT_TRUE(StoreModeForLogin(kMode));
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(entry())));
+        EXPECT_EQ(ReadFile(entry()), text);
+        EXPECT_EQ(fs::status(entry()).permissions() & fs::perms::all,
+                  fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read);
+        fs::remove(root_ / "elsewhere.desktop");
+    }
+}
+
+// A store that found its text in the entry looks again when it commits: a
+// store that named another entry meanwhile does not have the last word.
+TEST_F(ModeStore, AnEntryReplacedMeanwhileIsWrittenAtTheCommit)
+{
+    ASSERT_TRUE(StoreModeForLogin(kMode));
+    const std::optional<std::string> text = ReadFile(entry());
+    PendingModeStore pending(kMode);
+    ASSERT_TRUE(StoreModeForLogin(kOtherMode));
+    ASSERT_NE(ReadFile(entry()), text);
+
+    EXPECT_TRUE(pending.commit());
+    EXPECT_EQ(ReadFile(entry()), text);
+    EXPECT_EQ(FilesIn(autostart()), std::vector<std::string>{"change-resolution.desktop"}) << "no temporary file left";
 }
 
 struct Failure {

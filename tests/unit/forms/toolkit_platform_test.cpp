@@ -67,6 +67,42 @@ TEST_P(ToolkitPlatform, FollowsThePlatformTheToolkitWouldTry)
     EXPECT_EQ(probed, c.probed);
 }
 
+// Where the toolkit tries X alone, the process leaves the choice to the
+// toolkit's own start: the choice must then ask for nothing of its own.
+TEST_P(ToolkitPlatform, WhereTheToolkitTriesXAloneTheChoiceChangesNothing)
+{
+    const PlatformCase& c = GetParam();
+    if (forms::qt::TriesXAlone(c.environment)) {
+        EXPECT_NE(c.choice, PlatformChoice::X);
+    }
+}
+
+TEST(TriesXAlone, OnlyWhereNothingButXIsAskedForOrNamed)
+{
+    struct Case {
+        const char* what;
+        PlatformEnvironment environment;
+        bool xAlone;
+    };
+    const Case cases[] = {
+        {"nothing set", {}, true},
+        {"an X display", {.display = ":0"}, true},
+        {"the X platform asked for", {.platform = "xcb", .display = ":0"}, true},
+        {"the X platform with options", {.platform = "xcb:nograb", .display = ":0"}, true},
+        {"an empty platform", {.platform = "", .display = ":0"}, true},
+        {"a list of platforms", {.platform = "xcb;wayland", .display = ":0"}, false},
+        {"another platform", {.platform = "offscreen"}, false},
+        {"a Wayland display", {.display = ":0", .waylandDisplay = "wayland-0"}, false},
+        {"a Wayland socket", {.display = ":0", .waylandSocket = "5"}, false},
+        {"a Wayland session", {.display = ":0", .sessionType = "wayland"}, false},
+        {"an X session", {.display = ":0", .sessionType = "x11"}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(forms::qt::TriesXAlone(c.environment), c.xAlone);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(
     ToolkitPlatform, ToolkitPlatform,
     testing::Values(
