@@ -1,5 +1,6 @@
 """The accessibility bus as assistive technologies read it (AT-SPI, through
-pyatspi): a program's accessible tree, and actions done on its nodes.
+pyatspi): a program's accessible tree, the nodes picked out of it, and
+actions done on its nodes.
 
 pyatspi belongs to the system's Python, which may not be the one the tests
 run in: the tests call this file as a program, with `tree PID` to print the
@@ -91,6 +92,18 @@ def do_action(pid, role, name, action):
     """Does an action (such as "Press") of the program's first node of that
     role and name."""
     _call("do", pid, role, name, action)
+
+
+def only(nodes, what):
+    """The single node of nodes; what names them in the failure where there
+    is not one."""
+    if len(nodes) != 1:
+        raise AssertionError(f"{len(nodes)} {what}, not one")
+    return nodes[0]
+
+
+def children_of_role(node, role):
+    return [child for child in node["children"] if child["role"] == role]
 
 
 if __name__ == "__main__":

@@ -13,7 +13,7 @@ import tempfile
 import unittest
 
 import display_modes
-from accessibility import accessible_tree, do_action
+from accessibility import accessible_tree, children_of_role, do_action, only
 from display_modes import label, xrandr_modes
 from programs import Program, wait_until
 
@@ -29,16 +29,6 @@ def outline(node, depth=0):
     for child in node["children"]:
         lines += outline(child, depth + 1)
     return lines
-
-
-def only(nodes, what):
-    if len(nodes) != 1:
-        raise AssertionError(f"{len(nodes)} {what}, not one")
-    return nodes[0]
-
-
-def children_of_role(node, role):
-    return [child for child in node["children"] if child["role"] == role]
 
 
 class TheAccessibleWindow(unittest.TestCase):

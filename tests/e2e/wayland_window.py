@@ -7,18 +7,8 @@ import shutil
 import sys
 import unittest
 
-from accessibility import accessible_tree
+from accessibility import accessible_tree, children_of_role, only
 from programs import Program, wait_until
-
-
-def only(nodes, what):
-    if len(nodes) != 1:
-        raise AssertionError(f"{len(nodes)} {what}, not one")
-    return nodes[0]
-
-
-def children_of_role(node, role):
-    return [child for child in node["children"] if child["role"] == role]
 
 
 def start_window(test):

@@ -15,6 +15,8 @@
 // 0x28, the panel orientation at 0x40, the EDID at 0x48, then three optional
 // fields at 0x60, 0x80 and 0xa0); tools/test-kde-session runs it only with
 // that version.
+#include "KwinListedModes.h"
+
 #include <QtCore/QByteArray>
 #include <QtCore/QFlags>
 #include <QtCore/QList>
@@ -22,18 +24,10 @@
 #include <QtCore/QSize>
 #include <QtCore/QString>
 
-#include <dlfcn.h>
-#include <signal.h>
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <memory>
 #include <optional>
-#include <string>
 #include <tuple>
 #include <vector>
 
@@ -97,35 +91,9 @@ static_assert(sizeof(VirtualBackend::OutputInfo) == 0xc0);
 
 namespace {
 
-struct ListedMode {
-    int width;
-    int height;
-    uint32_t milliHz;
-};
+using kwin_listed_modes::ListedMode;
 
-std::vector<ListedMode> parseModes(const char* variable)
-{
-    std::vector<ListedMode> modes;
-    const char* text = std::getenv(variable);
-    if (text == nullptr)
-        return modes;
-    std::string all = text;
-    std::size_t start = 0;
-    while (start < all.size()) {
-        std::size_t end = all.find(':', start);
-        if (end == std::string::npos)
-            end = all.size();
-        ListedMode mode{};
-        if (std::sscanf(all.substr(start, end - start).c_str(), "%dx%d@%u", &mode.width, &mode.height, &mode.milliHz) !=
-            3) {
-            std::fprintf(stderr, "kwin6_virtual_modes: %s: not WIDTHxHEIGHT@MILLIHZ\n", variable);
-            std::_Exit(1);
-        }
-        modes.push_back(mode);
-        start = end + 1;
-    }
-    return modes;
-}
+constexpr char kHelper[] = "kwin6_virtual_modes";
 
 std::vector<KWin::Output*>& virtualOutputs()
 {
@@ -133,36 +101,14 @@ std::vector<KWin::Output*>& virtualOutputs()
     return outputs;
 }
 
-bool listedIn(const KWin::OutputMode& mode, const std::vector<ListedMode>& modes)
-{
-    const QSize size = mode.size();
-    for (const ListedMode& listed : modes)
-        if (size.width() == listed.width && size.height() == listed.height && mode.refreshRate() == listed.milliHz)
-            return true;
-    return false;
-}
-
-template <typename Function>
-Function original(const char* symbol)
-{
-    void* found = dlsym(RTLD_NEXT, symbol);
-    if (found == nullptr) {
-        std::fprintf(stderr, "kwin6_virtual_modes: KWin has no %s\n", symbol);
-        std::_Exit(1);
-    }
-    Function function;
-    std::memcpy(&function, &found, sizeof function);
-    return function;
-}
-
 } // namespace
 
 KWin::Output* KWin::VirtualBackend::createOutput(const OutputInfo& info)
 {
     using CreateOutput = Output* (*)(VirtualBackend*, const OutputInfo&);
-    static const auto createOutputOfKwin =
-        original<CreateOutput>("_ZN4KWin14VirtualBackend12createOutputERKNS0_10OutputInfoE");
-    const std::vector<ListedMode> listed = parseModes("TEST_KWIN_MODES");
+    static const auto createOutputOfKwin = kwin_listed_modes::original<CreateOutput>(
+        kHelper, "_ZN4KWin14VirtualBackend12createOutputERKNS0_10OutputInfoE");
+    const std::vector<ListedMode> listed = kwin_listed_modes::parseModes(kHelper, "TEST_KWIN_MODES");
     Output* output = nullptr;
     if (listed.empty() || !info.modes.isEmpty()) {
         output = createOutputOfKwin(this, info);
@@ -184,11 +130,9 @@ KWin::Output* KWin::VirtualBackend::createOutput(const OutputInfo& info)
 bool KWin::OutputBackend::applyOutputChanges(const OutputConfiguration& config)
 {
     using Apply = bool (*)(OutputBackend*, const OutputConfiguration&);
-    static const auto applyOfKwin =
-        original<Apply>("_ZN4KWin13OutputBackend18applyOutputChangesERKNS_19OutputConfigurationE");
-    static const std::vector<ListedMode> refusedModes = parseModes("TEST_KWIN_REFUSED");
-    static const std::vector<ListedMode> stopOn = parseModes("TEST_KWIN_STOP_ON");
-    static const std::vector<ListedMode> dieOn = parseModes("TEST_KWIN_DIE_ON");
+    static const auto applyOfKwin = kwin_listed_modes::original<Apply>(
+        kHelper, "_ZN4KWin13OutputBackend18applyOutputChangesERKNS_19OutputConfigurationE");
+    static const kwin_listed_modes::SetHooks hooks(kHelper);
     // Every output's new mode is looked at before anything changes, so that a
     // refused one fails the whole configuration.
     for (Output* output : virtualOutputs()) {
@@ -198,11 +142,7 @@ bool KWin::OutputBackend::applyOutputChanges(const OutputConfiguration& config)
         const std::shared_ptr<OutputMode> mode = changes->mode->lock();
         if (!mode || mode == output->currentMode())
             continue;
-        if (listedIn(*mode, dieOn))
-            kill(getpid(), SIGKILL);
-        if (listedIn(*mode, stopOn))
-            kill(getpid(), SIGSTOP);
-        if (listedIn(*mode, refusedModes))
+        if (!hooks.admits(mode->size(), mode->refreshRate()))
             return false;
     }
     return applyOfKwin(this, config);

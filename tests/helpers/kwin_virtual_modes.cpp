@@ -15,23 +15,18 @@
 // overscan() at 0x54, rgbRange() at 0x58, so that the state starts at 0x18),
 // and Output::applyChanges' reads of a change set (the mode at 0, enabled at
 // 0x10). tools/test-kde-session runs it only with that version.
+#include "KwinListedModes.h"
+
 #include <QtCore/QFlags>
 #include <QtCore/QList>
 #include <QtCore/QPoint>
 #include <QtCore/QSize>
 
-#include <dlfcn.h>
-#include <signal.h>
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <memory>
-#include <mutex>
-#include <string>
+#include <utility>
 #include <vector>
 
 namespace KWin {
@@ -97,37 +92,10 @@ public:
 
 namespace {
 
+using kwin_listed_modes::ListedMode;
+
+constexpr char kHelper[] = "kwin_virtual_modes";
 constexpr std::size_t kStateOffset = 0x18;
-
-struct ListedMode {
-    int width;
-    int height;
-    uint32_t milliHz;
-};
-
-std::vector<ListedMode> parseModes(const char* variable)
-{
-    std::vector<ListedMode> modes;
-    const char* text = std::getenv(variable);
-    if (text == nullptr)
-        return modes;
-    std::string all = text;
-    std::size_t start = 0;
-    while (start < all.size()) {
-        std::size_t end = all.find(':', start);
-        if (end == std::string::npos)
-            end = all.size();
-        ListedMode mode{};
-        if (std::sscanf(all.substr(start, end - start).c_str(), "%dx%d@%u", &mode.width, &mode.height, &mode.milliHz) !=
-            3) {
-            std::fprintf(stderr, "kwin_virtual_modes: %s: not WIDTHxHEIGHT@MILLIHZ\n", variable);
-            std::_Exit(1);
-        }
-        modes.push_back(mode);
-        start = end + 1;
-    }
-    return modes;
-}
 
 KWin::Output::State& stateOf(KWin::Output* output)
 {
@@ -140,30 +108,19 @@ std::vector<KWin::Output*>& virtualOutputs()
     return outputs;
 }
 
-bool listedIn(const KWin::OutputMode& mode, const std::vector<ListedMode>& refusedModes)
+// The size and rate as KWin's OutputMode holds them, after its table.
+QSize sizeOf(const KWin::OutputMode& mode)
 {
-    // The size and rate as KWin's OutputMode holds them, after its table.
     QSize size;
-    uint32_t rate = 0;
     std::memcpy(&size, mode.storage + 8, sizeof size);
-    std::memcpy(&rate, mode.storage + 16, sizeof rate);
-    for (const ListedMode& refused : refusedModes)
-        if (size.width() == refused.width && size.height() == refused.height && rate == refused.milliHz)
-            return true;
-    return false;
+    return size;
 }
 
-template <typename Function>
-Function original(const char* symbol)
+uint32_t rateOf(const KWin::OutputMode& mode)
 {
-    void* found = dlsym(RTLD_NEXT, symbol);
-    if (found == nullptr) {
-        std::fprintf(stderr, "kwin_virtual_modes: KWin has no %s\n", symbol);
-        std::_Exit(1);
-    }
-    Function function;
-    std::memcpy(&function, &found, sizeof function);
-    return function;
+    uint32_t rate = 0;
+    std::memcpy(&rate, mode.storage + 16, sizeof rate);
+    return rate;
 }
 
 } // namespace
@@ -171,9 +128,10 @@ Function original(const char* symbol)
 KWin::Output* KWin::VirtualBackend::addOutput(const QSize& size, double scale)
 {
     using AddOutput = Output* (*)(VirtualBackend*, const QSize&, double);
-    static const auto addOutputOfKwin = original<AddOutput>("_ZN4KWin14VirtualBackend9addOutputERK5QSized");
+    static const auto addOutputOfKwin =
+        kwin_listed_modes::original<AddOutput>(kHelper, "_ZN4KWin14VirtualBackend9addOutputERK5QSized");
     Output* output = addOutputOfKwin(this, size, scale);
-    const std::vector<ListedMode> listed = parseModes("TEST_KWIN_MODES");
+    const std::vector<ListedMode> listed = kwin_listed_modes::parseModes(kHelper, "TEST_KWIN_MODES");
     if (output == nullptr || listed.empty())
         return output;
     Output::State next = stateOf(output);
@@ -196,11 +154,9 @@ KWin::Output* KWin::VirtualBackend::addOutput(const QSize& size, double scale)
 bool KWin::OutputBackend::applyOutputChanges(const OutputConfiguration& config)
 {
     using Apply = bool (*)(OutputBackend*, const OutputConfiguration&);
-    static const auto applyOfKwin =
-        original<Apply>("_ZN4KWin13OutputBackend18applyOutputChangesERKNS_19OutputConfigurationE");
-    static const std::vector<ListedMode> refusedModes = parseModes("TEST_KWIN_REFUSED");
-    static const std::vector<ListedMode> stopOn = parseModes("TEST_KWIN_STOP_ON");
-    static const std::vector<ListedMode> dieOn = parseModes("TEST_KWIN_DIE_ON");
+    static const auto applyOfKwin = kwin_listed_modes::original<Apply>(
+        kHelper, "_ZN4KWin13OutputBackend18applyOutputChangesERKNS_19OutputConfigurationE");
+    static const kwin_listed_modes::SetHooks hooks(kHelper);
     // The modes each output is to take, checked before anything changes, so
     // that a refused one fails the whole configuration.
     std::vector<std::pair<Output*, std::shared_ptr<OutputMode>>> picked;
@@ -211,11 +167,7 @@ bool KWin::OutputBackend::applyOutputChanges(const OutputConfiguration& config)
         std::shared_ptr<OutputMode> mode = changes->mode.lock();
         if (!mode || mode == stateOf(output).currentMode)
             continue;
-        if (listedIn(*mode, dieOn))
-            kill(getpid(), SIGKILL);
-        if (listedIn(*mode, stopOn))
-            kill(getpid(), SIGSTOP);
-        if (!stateOf(output).modes.contains(mode) || listedIn(*mode, refusedModes))
+        if (!hooks.admits(sizeOf(*mode), rateOf(*mode)) || !stateOf(output).modes.contains(mode))
             return false;
         picked.emplace_back(output, std::move(mode));
     }

@@ -1,5 +1,7 @@
 #include "platform/display/kde/OutputDeviceClient.h"
 
+#include "platform/display/wayland/ConfigurationAnswer.h"
+
 #include "kde-output-device-v2-client-protocol.h"
 #include "kde-output-management-v2-client-protocol.h"
 #include "kde-output-order-v1-client-protocol.h"
@@ -11,6 +13,8 @@ namespace display::kde {
 
 namespace {
 
+using wayland::answerWith;
+using wayland::ConfigurationAnswer;
 using wayland::Global;
 using wayland::OutputClient;
 using wayland::WaylandMode;
@@ -117,16 +121,6 @@ const kde_output_device_v2_listener kDeviceListener = {.geometry = deviceGeometr
                                                        .rgb_range = ignoreUint,
                                                        .name = deviceName};
 
-struct ConfigurationAnswer {
-    bool answered = false;
-    OutputClient::Answer answer = OutputClient::Answer::NoAnswer;
-};
-void answerWith(void* data, OutputClient::Answer answer)
-{
-    auto& state = *static_cast<ConfigurationAnswer*>(data);
-    state.answered = true;
-    state.answer = answer;
-}
 // KWin's failed tells no reason, so it is no proof that the mode is bad.
 const kde_output_configuration_v2_listener kConfigurationListener = {
     [](void* data, kde_output_configuration_v2*) { answerWith(data, OutputClient::Answer::Succeeded); },

@@ -1,5 +1,6 @@
 #include "platform/display/wlroots/OutputManagerClient.h"
 
+#include "platform/display/wayland/ConfigurationAnswer.h"
 #include "platform/display/wlroots/WlrModeSetPlan.h"
 
 #include "wlr-output-management-unstable-v1-client-protocol.h"
@@ -10,6 +11,8 @@ namespace display::wlroots {
 
 namespace {
 
+using wayland::answerWith;
+using wayland::ConfigurationAnswer;
 using wayland::OutputClient;
 using wayland::WaylandMode;
 using wayland::WaylandOutput;
@@ -114,16 +117,6 @@ const zwlr_output_head_v1_listener kHeadListener = {.name = headName,
                                                     .serial_number = ignoreString,
                                                     .adaptive_sync = headAdaptiveSync};
 
-struct ConfigurationAnswer {
-    bool answered = false;
-    OutputClient::Answer answer = OutputClient::Answer::NoAnswer;
-};
-void answerWith(void* data, OutputClient::Answer answer)
-{
-    auto& state = *static_cast<ConfigurationAnswer*>(data);
-    state.answered = true;
-    state.answer = answer;
-}
 const zwlr_output_configuration_v1_listener kConfigurationListener = {
     [](void* data, zwlr_output_configuration_v1*) { answerWith(data, OutputClient::Answer::Succeeded); },
     [](void* data, zwlr_output_configuration_v1*) { answerWith(data, OutputClient::Answer::Refused); },

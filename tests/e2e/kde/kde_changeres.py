@@ -12,26 +12,11 @@ import subprocess
 import time
 import unittest
 
-CHANGERES = os.path.join(os.environ["CHANGE_RESOLUTION_BIN_DIR"], "changeres")
+from wayland_changeres import (NO_ANSWER_WITHIN, ONE_LIMIT_WITHIN, REFUSED_MODE, START, ProblemChecks, changeres,
+                               label)
+
 GONE, NO_SUCH_MODE, NOT_SET, NO_ANSWER = 3, 4, 7, 9
-# The backend's answer limit, with room for a loaded machine.
-NO_ANSWER_WITHIN = 10.0
-# A compositor that does not answer is waited for once, not once per Wayland
-# backend: the users' 5 s limit with room for a loaded machine, short of two.
-ONE_LIMIT_WITHIN = 7.5
-START = (1024, 768, 60000)
-# The compositor refuses this one of its listed modes (TEST_REFUSED_MODES).
-REFUSED_MODE = (640, 480, 60000)
 AUTOSTART_ENTRY = os.path.join(os.environ["XDG_CONFIG_HOME"], "autostart", "change-resolution.desktop")
-
-
-def changeres(*args):
-    return subprocess.run([CHANGERES, *args], capture_output=True, text=True, timeout=60)
-
-
-def label(mode):
-    width, height, milli_hz = mode
-    return f"{width}x{height}, 32 Bits, {(milli_hz + 500) // 1000} Hz"
 
 
 def kscreen_doctor(*args):
@@ -87,7 +72,7 @@ def kwin_mode(screen):
     return (int(width), int(height), int(screen["Refresh Rate"]))
 
 
-class ChangeresOnKwin(unittest.TestCase):
+class ChangeresOnKwin(ProblemChecks, unittest.TestCase):
     def setUp(self):
         outputs = kscreen_outputs()
         # KWin's primary output is the one of priority 1.
@@ -96,12 +81,6 @@ class ChangeresOnKwin(unittest.TestCase):
 
     def output(self, name):
         return next(o for o in kscreen_outputs() if o["name"] == name)
-
-    def assert_problem(self, run, status, message):
-        self.assertEqual(run.returncode, status, run.stderr)
-        self.assertEqual(run.stdout, "")
-        self.assertRegex(run.stderr, r"\Achangeres: [^\n]+\n\Z")
-        self.assertIn(message, run.stderr)
 
     def test_list_is_kscreen_doctors_list_of_the_default_output_with_the_mode_in_force_marked(self):
         output = self.output(self.default)

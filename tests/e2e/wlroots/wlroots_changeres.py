@@ -13,26 +13,10 @@ import subprocess
 import time
 import unittest
 
-CHANGERES = os.path.join(os.environ["CHANGE_RESOLUTION_BIN_DIR"], "changeres")
+from wayland_changeres import ONE_LIMIT_WITHIN, REFUSED_MODE, START, ProblemChecks, changeres, label
+
 SESSION = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "tools", "test-wlroots-session")
 FAILED, NO_SUCH_MODE, REFUSED, NO_ANSWER = 1, 4, 5, 9
-# The backend's answer limit, with room for a loaded machine.
-NO_ANSWER_WITHIN = 10.0
-# A compositor that does not answer is waited for once, not once per Wayland
-# backend: the users' 5 s limit with room for a loaded machine, short of two.
-ONE_LIMIT_WITHIN = 7.5
-START = (1024, 768, 60000)
-# The compositor refuses this one of its listed modes (TEST_REFUSED_MODES).
-REFUSED_MODE = (640, 480, 60000)
-
-
-def changeres(*args):
-    return subprocess.run([CHANGERES, *args], capture_output=True, text=True, timeout=60)
-
-
-def label(mode):
-    width, height, milli_hz = mode
-    return f"{width}x{height}, 32 Bits, {(milli_hz + 500) // 1000} Hz"
 
 
 def wlr_randr():
@@ -100,17 +84,11 @@ def set_with_wlr_randr(name, mode):
                    check=True, timeout=30)
 
 
-class ChangeresOnSway(unittest.TestCase):
+class ChangeresOnSway(ProblemChecks, unittest.TestCase):
     def setUp(self):
         head = default_head()
         self.default = head["name"]
         self.other = next(h["name"] for h in wlr_randr() if h["name"] != self.default)
-
-    def assert_problem(self, run, status, message):
-        self.assertEqual(run.returncode, status, run.stderr)
-        self.assertEqual(run.stdout, "")
-        self.assertRegex(run.stderr, r"\Achangeres: [^\n]+\n\Z")
-        self.assertIn(message, run.stderr)
 
     def test_list_is_wlr_randrs_list_of_the_default_head_with_the_mode_in_force_marked(self):
         head = default_head()

@@ -46,7 +46,8 @@ struct Shown {
 // The mode in force of a display, read by a connection of its own.
 Shown inForce(const std::string& display)
 {
-    std::unique_ptr<display::DisplayBackend> reader = display::wlroots::ConnectWlroots(display::autostart::StoreModeForLogin);
+    std::unique_ptr<display::DisplayBackend> reader =
+        display::wlroots::ConnectWlroots(display::autostart::StoreModeForLogin);
     DEVMODEA record{};
     if (reader == nullptr || reader->enumerate(display.c_str(), ENUM_CURRENT_SETTINGS, record) == 0)
         return {};
@@ -60,7 +61,8 @@ TEST_P(CancelledConfiguration, IsTriedOnceMore)
     const Cancelling& c = GetParam();
     SCOPED_TRACE(c.what);
     ASSERT_FALSE(cancelFile().empty()) << "not in a test session";
-    std::unique_ptr<display::DisplayBackend> backend = display::wlroots::ConnectWlroots(display::autostart::StoreModeForLogin);
+    std::unique_ptr<display::DisplayBackend> backend =
+        display::wlroots::ConnectWlroots(display::autostart::StoreModeForLogin);
     ASSERT_NE(backend, nullptr);
     const std::vector<display::DisplayDevice> displays = backend->displays();
     ASSERT_EQ(displays.size(), 2U);

@@ -4,36 +4,18 @@
 // that is off, modes a record cannot hold).
 #include "platform/display/wayland/WaylandOutputRules.h"
 
+#include "tests/unit/wayland/HandBuiltOutputs.h"
+
 #include <gtest/gtest.h>
 
 #include <limits>
 
 using namespace display;
 using namespace display::wayland;
+using wayland_tests::Output;
+using wayland_tests::ThreeOutputs;
 
 namespace {
-
-WaylandOutput Output(std::string name, bool enabled, std::vector<WaylandMode> modes, std::optional<std::size_t> current)
-{
-    WaylandOutput output;
-    output.name = std::move(name);
-    output.enabled = enabled;
-    output.modes = std::move(modes);
-    output.currentMode = current;
-    return output;
-}
-
-// A laptop panel that is off, a monitor in force at 1024x768 at 60 Hz with an
-// equal-label pair, a second one beside it.
-WaylandOutputState ThreeOutputs()
-{
-    WaylandOutputState state;
-    state.outputs.push_back(Output("eDP-1", false, {{1920, 1080, 60000, true}}, std::nullopt));
-    state.outputs.push_back(
-        Output("DP-1", true, {{1024, 768, 60000, true}, {800, 600, 60000, false}, {1024, 768, 59940, false}}, 0));
-    state.outputs.push_back(Output("DP-2", true, {{1280, 1024, 75025, true}, {1024, 768, 60000, false}}, 1));
-    return state;
-}
 
 TEST(WaylandOutputRules, TheDefaultOutputIsThePrimaryOneWhenEnabledElseTheFirstEnabled)
 {

@@ -3,6 +3,8 @@
 // The rules it shares with KWin's backend are tested in ../wayland.
 #include "platform/display/wlroots/WlrModeSetPlan.h"
 
+#include "tests/unit/wayland/HandBuiltOutputs.h"
+
 #include <gtest/gtest.h>
 
 using namespace display;
@@ -11,30 +13,15 @@ using namespace display::wlroots;
 
 namespace {
 
-WaylandOutput Head(std::string name, bool enabled, std::vector<WaylandMode> modes, std::optional<std::size_t> current)
-{
-    WaylandOutput head;
-    head.name = std::move(name);
-    head.enabled = enabled;
-    head.modes = std::move(modes);
-    head.currentMode = current;
-    return head;
-}
-
-// A laptop panel that is off, a monitor in force at 1024x768 at 60 Hz beside
-// a second one, turned and scaled, to its right.
+// ThreeOutputs, the monitor at the right turned and scaled, a little lower.
 WaylandOutputState ThreeHeads()
 {
-    WaylandOutputState state;
-    state.outputs.push_back(Head("eDP-1", false, {{1920, 1080, 60000, true}}, std::nullopt));
-    state.outputs.push_back(
-        Head("DP-1", true, {{1024, 768, 60000, true}, {800, 600, 60000, false}, {1024, 768, 59940, false}}, 0));
-    WaylandOutput right = Head("DP-2", true, {{1280, 1024, 75025, true}, {1024, 768, 60000, false}}, 1);
+    WaylandOutputState state = wayland_tests::ThreeOutputs();
+    WaylandOutput& right = state.outputs[2];
     right.x = 1024;
     right.y = 16;
     right.transform = 1;
     right.scale = 384;
-    state.outputs.push_back(right);
     return state;
 }
 
