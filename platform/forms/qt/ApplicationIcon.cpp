@@ -15,8 +15,12 @@ namespace forms::qt {
 
 namespace {
 
-// The sizes a package installs, as the freedesktop icon folders name them.
-constexpr std::array kInstalledSizes = {16, 22, 24, 32, 48, 64, 128, 256};
+// The installed sizes that window managers draw a window's own icon at, in
+// title bars, task bars and switchers. Each size given is decoded and sent
+// to the server in the window's icon property; the larger ones the package
+// installs would add about 0.6 MiB to the peak memory, and a desktop that
+// shows icons that large mostly finds them through the desktop entry.
+constexpr std::array kWindowIconSizes = {16, 22, 24, 32, 48, 64};
 
 // Each installed size of the icon from the first data folder that has it,
 // as a theme look-up that falls back to hicolor finds them. The files are
@@ -25,7 +29,7 @@ QIcon installedIcon(const QString& iconName)
 {
     const QStringList dataFolders = QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation);
     QIcon icon;
-    for (const int size : kInstalledSizes) {
+    for (const int size : kWindowIconSizes) {
         const QString relative = QStringLiteral("icons/hicolor/%1x%1/apps/%2.png").arg(QString::number(size), iconName);
         for (const QString& folder : dataFolders) {
             const QString path = QDir(folder).filePath(relative);

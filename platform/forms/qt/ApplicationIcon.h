@@ -9,11 +9,11 @@ namespace forms::qt {
 
 // Gives the windows builtIn at once, and the installed icon of the name
 // iconName once the first window has been drawn, where one is installed:
-// the PNG sizes that a package puts in the hicolor theme's folders under
-// the data folders, read from there directly. Looking the icon up through
-// an icon theme reads and keeps the theme's index of folders, which costs
-// more memory than the rest of the window's start-up; the program's own
-// files are known by name.
+// the PNG sizes up to 64x64 that a package puts in the hicolor theme's
+// folders under the data folders, read from there directly. Looking the
+// icon up through an icon theme reads and keeps the theme's index of
+// folders, which costs more memory than the rest of the window's start-up;
+// the program's own files are known by name.
 void SetApplicationIcon(const QString& iconName, const QIcon& builtIn);
 
 } // namespace forms::qt
