@@ -1,7 +1,7 @@
-"""The installed program's window takes its icon from the icon theme by the
-application's id, and falls back to its built-in 32x32 icon where the theme
-has none by that name. The window shows with the built-in icon, and takes the
-theme's once it has been drawn."""
+"""The installed program's window takes its icon from the files the package
+put in the hicolor theme's folders by the application's id, and falls back to
+its built-in 32x32 icon where none is installed by that name. The window shows
+with the built-in icon, and takes the installed one once it has been drawn."""
 
 import os
 import re

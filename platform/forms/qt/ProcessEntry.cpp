@@ -91,7 +91,7 @@ int main(int argc, char** argv)
     Application = &application;
     const ProgramIdentity identity = TheProgramIdentity();
     const QString desktopId = QString::fromUtf8(identity.desktopId);
-    // The icon theme's icon when the program is installed, else the one built in.
+    // The installed icon when the program is installed, else the one built in.
     forms::qt::SetApplicationIcon(desktopId, QIcon(QPixmap(identity.iconXpm)));
     // Lets the desktop match the window with its desktop entry.
     QGuiApplication::setDesktopFileName(desktopId);
