@@ -13,7 +13,8 @@ import subprocess
 import time
 import unittest
 
-from wayland_changeres import ONE_LIMIT_WITHIN, REFUSED_MODE, START, ProblemChecks, changeres, label
+from wayland_changeres import (ONE_LIMIT_WITHIN, REFUSED_MODE, START, ProblemChecks, StalledCompositorChecks,
+                               changeres, label)
 
 SESSION = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "tools", "test-wlroots-session")
 FAILED, NO_SUCH_MODE, REFUSED, NO_ANSWER = 1, 4, 5, 9
@@ -84,7 +85,7 @@ def set_with_wlr_randr(name, mode):
                    check=True, timeout=30)
 
 
-class ChangeresOnSway(ProblemChecks, unittest.TestCase):
+class ChangeresOnSway(ProblemChecks, StalledCompositorChecks, unittest.TestCase):
     def setUp(self):
         head = default_head()
         self.default = head["name"]
@@ -239,6 +240,13 @@ class ChangeresOnSway(ProblemChecks, unittest.TestCase):
                     self.assertEqual(run.stderr, "changeres: the display server did not answer within 5 s\n")
         finally:
             os.kill(pid, signal.SIGCONT)
+        self.assertEqual(default_head()["current"], START)
+
+    def test_a_compositor_that_does_not_answer_fails_each_command_with_an_x_server_beside_it(self):
+        # Xwayland answers where the compositor does not: its modes are not the
+        # display's, and no mode is set or stored through it.
+        self.assert_a_stalled_compositor_fails_each_command_beside_an_x_server(
+            (("list",), ("set", "800x600, 32 Bits, 60 Hz")), NO_ANSWER)
         self.assertEqual(default_head()["current"], START)
 
 
