@@ -203,7 +203,7 @@ class ChangeresOnKwin(ProblemChecks, StalledCompositorChecks, unittest.TestCase)
         # The compositor stops itself on this mode's request (TEST_STOP_ON_MODE).
         started = time.monotonic()
         run = changeres("set", "1600x900, 32 Bits, 60 Hz")
-        self.assertLess(time.monotonic() - started, 2 * NO_ANSWER_WITHIN)
+        self.assertLess(time.monotonic() - started, ONE_LIMIT_WITHIN)
         self.assertEqual(run.returncode, NO_ANSWER, run.stderr)
         self.assertEqual(run.stderr, "changeres: the display server did not answer within 5 s\n")
         os.kill(int(os.environ["TEST_COMPOSITOR_PID"]), signal.SIGCONT)
