@@ -2,7 +2,20 @@
 
 #include "platform/display/wayland/WaylandOutputRules.h"
 
+#include <string_view>
+
 namespace display::wayland {
+
+namespace {
+
+// Whether a record's display name is outputName as DescribeMode wrote it: cut
+// to what the record holds. The record's output id tells which output it is.
+bool recordNames(std::string_view recordName, const std::string& outputName)
+{
+    return recordName == std::string_view(outputName).substr(0, sizeof DEVMODEA::dmDeviceName - 1);
+}
+
+} // namespace
 
 WaylandDisplay::WaylandDisplay(std::unique_ptr<OutputClient> client, KeepForLogin keepForLogin)
     : client_(std::move(client))
@@ -20,7 +33,7 @@ std::optional<std::size_t> WaylandDisplay::outputFor(const char* deviceName, DWO
     const WaylandOutputState& state = client_->state();
     if (outputId != 0) {
         const std::size_t place = outputId - 1;
-        if (place < state.outputs.size() && deviceName != nullptr && state.outputs[place].name == deviceName)
+        if (place < state.outputs.size() && deviceName != nullptr && recordNames(deviceName, state.outputs[place].name))
             return place;
         return std::nullopt;
     }
