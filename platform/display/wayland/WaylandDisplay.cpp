@@ -120,9 +120,7 @@ std::vector<DisplayDevice> WaylandDisplay::displays()
     const std::optional<std::size_t> defaultOutput = DefaultOutput(state);
     std::vector<DisplayDevice> displays;
     for (std::size_t place = 0; place < state.outputs.size(); ++place)
-        displays.push_back({.name = state.outputs[place].name,
-                            .connected = state.outputs[place].enabled,
-                            .isDefault = defaultOutput == place});
+        displays.push_back({.name = state.outputs[place].name, .connected = true, .isDefault = defaultOutput == place});
     return displays;
 }
 

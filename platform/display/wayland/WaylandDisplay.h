@@ -25,7 +25,8 @@ public:
     BOOL enumerate(const char* deviceName, DWORD modeNum, DEVMODEA& devMode) override;
     LONG change(const DEVMODEA& devMode, DWORD flags) override;
     ServiceFailure failure() const override { return client_->failure(); }
-    // The outputs, in the compositor's order; a disabled output is not connected.
+    // The outputs, in the compositor's order, each connected: both protocols
+    // list only outputs with a monitor behind them, enabled or not.
     std::vector<DisplayDevice> displays() override;
 
 private:

@@ -83,3 +83,18 @@ TEST(WaylandDisplay, ARecordOfAnOutputNowNamedOtherwiseIsRefused)
 }
 
 } // namespace
+
+namespace {
+
+// Both protocols list an output only while a monitor is behind it: one that is
+// off is still connected, and is not the default.
+TEST(WaylandDisplay, TheDisplaysAreEveryOutputListedConnectedWhetherOnOrOff)
+{
+    Fixture fixture = Over(wayland_tests::ThreeOutputs());
+    EXPECT_EQ(fixture.display->displays(),
+              (std::vector<DisplayDevice>{{.name = "eDP-1", .connected = true},
+                                          {.name = "DP-1", .connected = true, .isDefault = true},
+                                          {.name = "DP-2", .connected = true}}));
+}
+
+} // namespace
