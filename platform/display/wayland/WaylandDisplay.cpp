@@ -25,6 +25,16 @@ WaylandDisplay::WaylandDisplay(std::unique_ptr<OutputClient> client, KeepForLogi
 
 WaylandDisplay::~WaylandDisplay() = default;
 
+bool WaylandDisplay::refresh()
+{
+    if (!client_->refresh())
+        return false;
+    records_.clear();
+    for (const WaylandOutput& output : client_->state().outputs)
+        records_.push_back(RecordModesOf(output));
+    return true;
+}
+
 // The output a record or a device name names: the one at the record's own
 // place when it carries one and that output still has the record's name, else
 // the output named so, else the default output.
@@ -46,13 +56,13 @@ BOOL WaylandDisplay::enumerate(const char* deviceName, DWORD modeNum, DEVMODEA& 
     // there (or at the first call, wherever it starts), and the rest of the
     // walk lists what that reading told.
     const bool startsAListing = modeNum == 0 || modeNum == ENUM_CURRENT_SETTINGS || !client_->hasState();
-    if (startsAListing && !client_->refresh())
+    if (startsAListing && !refresh())
         return 0;
     const std::optional<std::size_t> output = outputFor(deviceName, 0);
-    if (!output)
+    if (!output || *output >= records_.size())
         return 0;
     const WaylandOutput& shown = client_->state().outputs[*output];
-    const OutputModes modes = RecordModesOf(shown);
+    const OutputModes& modes = records_[*output];
     std::optional<std::size_t> place;
     if (modeNum == ENUM_CURRENT_SETTINGS)
         place = modes.inForce;
@@ -66,15 +76,15 @@ BOOL WaylandDisplay::enumerate(const char* deviceName, DWORD modeNum, DEVMODEA& 
 
 std::optional<LONG> WaylandDisplay::tryChange(const DEVMODEA& devMode, bool testOnly, autostart::StoredMode& stored)
 {
-    if (!client_->refresh())
+    if (!refresh())
         return DISP_CHANGE_FAILED;
     const std::string name = DeviceName(devMode);
     const std::optional<std::size_t> output =
         outputFor(name.empty() && devMode.serviceOutputId == 0 ? nullptr : name.c_str(), devMode.serviceOutputId);
-    if (!output)
+    if (!output || *output >= records_.size())
         return DISP_CHANGE_BADMODE;
     const WaylandOutput& shown = client_->state().outputs[*output];
-    const OutputModes modes = RecordModesOf(shown);
+    const OutputModes& modes = records_[*output];
     const std::optional<std::size_t> named = ModeNamedBy(devMode, modes);
     if (!named)
         return DISP_CHANGE_BADMODE;
@@ -114,7 +124,7 @@ LONG WaylandDisplay::change(const DEVMODEA& devMode, DWORD flags)
 
 std::vector<DisplayDevice> WaylandDisplay::displays()
 {
-    if (!client_->refresh())
+    if (!refresh())
         return {};
     const WaylandOutputState& state = client_->state();
     const std::optional<std::size_t> defaultOutput = DefaultOutput(state);
