@@ -17,7 +17,9 @@ from wayland_changeres import (ONE_LIMIT_WITHIN, REFUSED_MODE, START, ProblemChe
                                changeres, label)
 
 SESSION = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "tools", "test-wlroots-session")
-FAILED, NO_SUCH_MODE, REFUSED, NO_ANSWER = 1, 4, 5, 9
+FAILED, NO_SUCH_MODE, REFUSED, NOT_SET, NO_ANSWER = 1, 4, 5, 7, 9
+# Listed, passes the compositor's test and is refused by its commit.
+REFUSED_AT_COMMIT = (1600, 900, 60000)
 
 
 def wlr_randr():
@@ -194,6 +196,20 @@ class ChangeresOnSway(ProblemChecks, StalledCompositorChecks, unittest.TestCase)
             with self.subTest(args=args):
                 self.assert_problem(changeres(*args), REFUSED, "refused")
         self.assertEqual(sway_outputs(), before)
+        self.assertFalse(os.path.exists(os.path.join(os.environ["XDG_CONFIG_HOME"], "autostart")))
+
+    def test_a_mode_that_passes_the_test_but_fails_when_set_changes_nothing(self):
+        # The compositor's commit refuses this mode, its test does not
+        # (TEST_REFUSED_AT_COMMIT_MODES).
+        before = sway_outputs()
+        run = changeres("set", "--test", label(REFUSED_AT_COMMIT))
+        self.assertEqual((run.returncode, run.stdout, run.stderr), (0, "", ""))
+        self.assert_problem(changeres("set", label(REFUSED_AT_COMMIT)), NOT_SET, "could not be set")
+        self.assertEqual(sway_outputs(), before)
+        # sway 1.7 then tells through the protocol the mode it failed to set as
+        # the one in force, though its own IPC tells the old one; 1.10 does not.
+        if os.environ.get("TEST_WLROOTS_COMPOSITOR") != "sway1.7":
+            self.assertEqual(default_head()["current"], START)
         self.assertFalse(os.path.exists(os.path.join(os.environ["XDG_CONFIG_HOME"], "autostart")))
 
     def test_a_mode_the_head_lacks_changes_nothing(self):
