@@ -17,7 +17,7 @@ from wayland_changeres import (ONE_LIMIT_WITHIN, REFUSED_MODE, START, ProblemChe
                                changeres, label)
 
 SESSION = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "tools", "test-wlroots-session")
-FAILED, NO_SUCH_MODE, REFUSED, NOT_SET, NO_ANSWER = 1, 4, 5, 7, 9
+FAILED, NO_SUCH_MODE, REFUSED, NOT_STORED, NOT_SET, NO_ANSWER = 1, 4, 5, 6, 7, 9
 # Listed, passes the compositor's test and is refused by its commit.
 REFUSED_AT_COMMIT = (1600, 900, 60000)
 
@@ -132,6 +132,15 @@ class ChangeresOnSway(ProblemChecks, StalledCompositorChecks, unittest.TestCase)
         with open(entry, encoding="utf-8") as f:
             text = f.read()
         self.assertIn(f'"restore" "--output" "{self.default}" "--mode" "800x600" "--refresh" "60.000"', text)
+
+    def test_a_mode_that_cannot_be_stored_is_set_and_says_so(self):
+        autostart = os.path.join(os.environ["XDG_CONFIG_HOME"], "autostart")
+        with open(autostart, "w", encoding="utf-8") as blocker:
+            blocker.write("a file where the folder should be\n")
+        self.assert_problem(changeres("set", "800x600, 32 Bits, 60 Hz"), NOT_STORED, "could not be stored")
+        self.assertEqual(sway_mode(sway_outputs()[self.default]), (800, 600, 60000))
+        with open(autostart, encoding="utf-8") as blocker:
+            self.assertEqual(blocker.read(), "a file where the folder should be\n")
 
     def test_set_is_the_mode_of_the_default_heads_wl_output(self):
         if os.environ.get("TEST_WLROOTS_COMPOSITOR", "sway1.7") == "sway1.7":
