@@ -21,11 +21,12 @@ export SECOND_RUNS=${SECOND_RUNS:-$build_dir/second-runs.txt}
 
 # The closing line, after the tests that needed a second run.
 finish() {
-    local status=$1 dir count total=0 counts=()
+    local status=$1 dir count total=0 skipped=0 counts=()
     report_second_runs
     for dir in "${test_dirs[@]}"; do
         count=$(cat "$dir/Testing/tests-run" 2>/dev/null || echo 0)
         total=$((total + count))
+        skipped=$((skipped + $(cat "$dir/Testing/tests-skipped" 2>/dev/null || echo 0)))
         counts+=("$count in $dir")
     done
     local outputs="their logs in */Testing/Temporary/LastTest.log"
@@ -34,7 +35,7 @@ finish() {
         [ -e "$made" ] && outputs+=", $made"
     done
     if [ "$status" -eq 0 ]; then
-        echo "test.sh: all $total tests passed ($(IFS=,; echo "${counts[*]}" | sed 's/,/, /g')); $outputs"
+        echo "test.sh: all $total tests passed ($(IFS=,; echo "${counts[*]}" | sed 's/,/, /g')), $skipped skipped; $outputs"
     else
         echo "test.sh: FAILED ($(IFS=,; echo "${counts[*]}" | sed 's/,/, /g') run); $outputs" >&2
     fi

@@ -8,6 +8,8 @@
 # The cases are read from the script itself: a line "class Name(unittest.TestCase):"
 # and the "    def test_...(" lines under it. Changing the script configures again.
 # NAMES_VAR is set to the tests' names, for the caller's set_tests_properties.
+# A case that unittest skips (it ends "OK (skipped=1)") is reported Skipped,
+# not Passed.
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
 
 function(add_python_tests prefix script names_var)
@@ -25,6 +27,7 @@ function(add_python_tests prefix script names_var)
     elseif(class AND line MATCHES "^    def (test_[A-Za-z0-9_]+)\\(")
       set(case ${class}.${CMAKE_MATCH_1})
       add_test(NAME ${prefix}.${case} COMMAND ${arg_LAUNCHER} ${Python3_EXECUTABLE} ${script} ${case})
+      set_tests_properties(${prefix}.${case} PROPERTIES SKIP_REGULAR_EXPRESSION "OK \\(skipped=[0-9]+\\)")
       list(APPEND names ${prefix}.${case})
     endif()
   endforeach()

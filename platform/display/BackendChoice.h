@@ -21,7 +21,10 @@ struct BackendCandidate {
 
 // The first candidate that connects and serves; when none does, the display
 // with no modes, with the first reason a candidate gave (else NoServer).
-// Candidates after the one taken are not tried.
+// Candidates after the one taken are not tried, nor those after one whose
+// server is there but did not answer in time or went away (TimedOut,
+// ServerGone): the choice ends there with that failure. One that cannot run
+// here for any other reason passes to the next.
 std::unique_ptr<DisplayBackend> ChooseDisplayBackend(const std::vector<BackendCandidate>& candidates);
 
 } // namespace display

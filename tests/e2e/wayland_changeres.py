@@ -2,9 +2,13 @@
 wlroots/wlroots_changeres.py) share: the real program, its labels, the modes
 their sessions list and the limits it answers within."""
 
+import contextlib
 import os
+import signal
 import subprocess
+import time
 
+TOOLS = os.path.join(os.path.dirname(os.path.realpath(__file__)), "..", "..", "tools")
 CHANGERES = os.path.join(os.environ["CHANGE_RESOLUTION_BIN_DIR"], "changeres")
 # The backend's answer limit, with room for a loaded machine.
 NO_ANSWER_WITHIN = 10.0
@@ -33,3 +37,44 @@ class ProblemChecks:
         self.assertEqual(run.stdout, "")
         self.assertRegex(run.stderr, r"\Achangeres: [^\n]+\n\Z")
         self.assertIn(message, run.stderr)
+
+
+@contextlib.contextmanager
+def x_server_beside():
+    """A private X server (tools/test-display) named by DISPLAY while the block
+    runs, as Xwayland stands beside the compositor in a user's session."""
+    started = subprocess.run([os.path.join(TOOLS, "test-display"), "start"], check=True, capture_output=True,
+                             text=True, timeout=60).stdout.split()
+    outer = os.environ.get("DISPLAY")
+    os.environ["DISPLAY"] = started[0]
+    try:
+        yield
+    finally:
+        if outer is None:
+            os.environ.pop("DISPLAY", None)
+        else:
+            os.environ["DISPLAY"] = outer
+        subprocess.run([os.path.join(TOOLS, "test-display"), "stop", started[1]], check=True, timeout=60)
+
+
+class StalledCompositorChecks:
+    """For a test case: a compositor that does not answer fails each command
+    in time with one line, and an X server beside it is not taken instead."""
+
+    def assert_a_stalled_compositor_fails_each_command_beside_an_x_server(self, commands, no_answer):
+        pid = int(os.environ["TEST_COMPOSITOR_PID"])
+        entry = os.path.join(os.environ["XDG_CONFIG_HOME"], "autostart", "change-resolution.desktop")
+        with x_server_beside():
+            os.kill(pid, signal.SIGSTOP)
+            try:
+                for args in commands:
+                    with self.subTest(args=args):
+                        started = time.monotonic()
+                        run = changeres(*args)
+                        self.assertLess(time.monotonic() - started, ONE_LIMIT_WITHIN)
+                        self.assertEqual(run.returncode, no_answer, run.stderr)
+                        self.assertEqual(run.stdout, "")
+                        self.assertEqual(run.stderr, "changeres: the display server did not answer within 5 s\n")
+            finally:
+                os.kill(pid, signal.SIGCONT)
+        self.assertFalse(os.path.exists(entry))

@@ -2,7 +2,9 @@
 // headless output the modes of TEST_WLR_MODES ("WIDTHxHEIGHT@MILLIHZ" joined by
 // ":", the first preferred) and lets its commit take a listed mode as the
 // equivalent custom mode, the only kind the headless backend sets. A listed
-// mode in TEST_WLR_REFUSED is refused by test and commit alike. The protocol
+// mode in TEST_WLR_REFUSED is refused by test and commit alike; one in
+// TEST_WLR_REFUSED_AT_COMMIT passes the test and is refused by the commit, as a
+// mode a monitor fails to take when it is really set. The protocol
 // server, the state and the commit logic stay the compositor's own.
 //
 // It reaches into struct wlr_output and rewrites the headless backend's own
@@ -62,13 +64,13 @@ static void checkVersion(void)
     dlclose(library);
 }
 
-static bool listedAsRefused(const struct wlr_output_mode* mode)
+static bool listedIn(const char* variable, int width, int height, int milliHz)
 {
-    const char* refused = getenv("TEST_WLR_REFUSED");
+    const char* refused = getenv(variable);
     if (refused == NULL)
         return false;
     char own[64];
-    snprintf(own, sizeof own, "%dx%d@%d", mode->width, mode->height, mode->refresh);
+    snprintf(own, sizeof own, "%dx%d@%d", width, height, milliHz);
     const size_t length = strlen(own);
     for (const char* at = strstr(refused, own); at != NULL; at = strstr(at + 1, own))
         if ((at == refused || at[-1] == ':') && (at[length] == '\0' || at[length] == ':'))
@@ -76,17 +78,29 @@ static bool listedAsRefused(const struct wlr_output_mode* mode)
     return false;
 }
 
+static bool listedAsRefused(const struct wlr_output_mode* mode, bool committing)
+{
+    return listedIn("TEST_WLR_REFUSED", mode->width, mode->height, mode->refresh) ||
+           (committing && listedIn("TEST_WLR_REFUSED_AT_COMMIT", mode->width, mode->height, mode->refresh));
+}
+
 #if TEST_WLR_PENDING_STATE
 // Turns a pending listed mode into the custom mode the headless backend sets;
 // false for a mode it refuses.
-static bool asCustomMode(struct wlr_output* output, struct wlr_output_mode** fixed)
+static bool asCustomMode(struct wlr_output* output, bool committing, struct wlr_output_mode** fixed)
 {
     *fixed = NULL;
-    if ((output->pending.committed & WLR_OUTPUT_STATE_MODE) == 0 ||
-        output->pending.mode_type != WLR_OUTPUT_STATE_MODE_FIXED)
+    if ((output->pending.committed & WLR_OUTPUT_STATE_MODE) == 0)
+        return true;
+    // A test before the commit has already turned the pending mode into the
+    // custom one.
+    if (output->pending.mode_type == WLR_OUTPUT_STATE_MODE_CUSTOM)
+        return !committing || !listedIn("TEST_WLR_REFUSED_AT_COMMIT", output->pending.custom_mode.width,
+                                        output->pending.custom_mode.height, output->pending.custom_mode.refresh);
+    if (output->pending.mode_type != WLR_OUTPUT_STATE_MODE_FIXED)
         return true;
     struct wlr_output_mode* mode = output->pending.mode;
-    if (mode == NULL || listedAsRefused(mode))
+    if (mode == NULL || listedAsRefused(mode, committing))
         return false;
     output->pending.mode_type = WLR_OUTPUT_STATE_MODE_CUSTOM;
     output->pending.custom_mode.width = mode->width;
@@ -99,7 +113,7 @@ static bool asCustomMode(struct wlr_output* output, struct wlr_output_mode** fix
 static bool testWithModes(struct wlr_output* output)
 {
     struct wlr_output_mode* fixed;
-    if (!asCustomMode(output, &fixed))
+    if (!asCustomMode(output, false, &fixed))
         return false;
     return originalTest == NULL || originalTest(output);
 }
@@ -107,7 +121,7 @@ static bool testWithModes(struct wlr_output* output)
 static bool commitWithModes(struct wlr_output* output)
 {
     struct wlr_output_mode* fixed;
-    if (!asCustomMode(output, &fixed))
+    if (!asCustomMode(output, true, &fixed))
         return false;
     if (!originalCommit(output))
         return false;
@@ -119,12 +133,12 @@ static bool commitWithModes(struct wlr_output* output)
 // The state with a listed mode turned into the custom mode the headless
 // backend sets; false for a mode it refuses. The output takes the listed mode
 // from the caller's own state once the commit succeeds.
-static bool asCustomMode(const struct wlr_output_state* state, struct wlr_output_state* custom)
+static bool asCustomMode(const struct wlr_output_state* state, bool committing, struct wlr_output_state* custom)
 {
     *custom = *state;
     if ((state->committed & WLR_OUTPUT_STATE_MODE) == 0 || state->mode_type != WLR_OUTPUT_STATE_MODE_FIXED)
         return true;
-    if (state->mode == NULL || listedAsRefused(state->mode))
+    if (state->mode == NULL || listedAsRefused(state->mode, committing))
         return false;
     custom->mode_type = WLR_OUTPUT_STATE_MODE_CUSTOM;
     custom->custom_mode.width = state->mode->width;
@@ -136,7 +150,7 @@ static bool asCustomMode(const struct wlr_output_state* state, struct wlr_output
 static bool testWithModes(struct wlr_output* output, const struct wlr_output_state* state)
 {
     struct wlr_output_state custom;
-    if (!asCustomMode(state, &custom))
+    if (!asCustomMode(state, false, &custom))
         return false;
     return originalTest == NULL || originalTest(output, &custom);
 }
@@ -144,7 +158,7 @@ static bool testWithModes(struct wlr_output* output, const struct wlr_output_sta
 static bool commitWithModes(struct wlr_output* output, const struct wlr_output_state* state)
 {
     struct wlr_output_state custom;
-    if (!asCustomMode(state, &custom))
+    if (!asCustomMode(state, true, &custom))
         return false;
     return originalCommit(output, &custom);
 }

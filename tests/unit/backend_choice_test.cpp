@@ -110,4 +110,62 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<ReasonCase>& info) { return std::string(info.param.what); });
 // clang-format on
 
+// A candidate whose server is there but stalls or goes away ends the choice
+// with that failure: under a compositor, RandR would reach Xwayland and take
+// its modes for the display's. One that cannot run here passes to the next.
+struct StallCase {
+    const char* what;
+    std::vector<std::optional<display::ServiceFailure>> answers; // as in ReasonCase
+    std::string chosen;
+    display::ServiceFailure failure;
+    int tried;
+};
+
+void PrintTo(const StallCase& c, std::ostream* os)
+{
+    *os << c.what;
+}
+
+class BackendChoiceStall : public testing::TestWithParam<StallCase> {};
+
+TEST_P(BackendChoiceStall, EndsAtAServerThatIsThereButDoesNotServe)
+{
+    const StallCase& c = GetParam();
+    int tried = 0;
+    std::vector<BackendCandidate> candidates;
+    for (const std::optional<display::ServiceFailure>& answer : c.answers)
+        candidates.push_back(
+            {"candidate", [answer, &tried](display::ServiceFailure* why) -> std::unique_ptr<display::DisplayBackend> {
+                 ++tried;
+                 if (answer == display::ServiceFailure::None)
+                     return std::make_unique<display::memory::MemoryDisplay>();
+                 if (answer)
+                     *why = *answer;
+                 return nullptr;
+             }});
+    const std::unique_ptr<display::DisplayBackend> backend = ChooseDisplayBackend(candidates);
+    ASSERT_NE(backend, nullptr);
+    EXPECT_EQ(backend->name(), c.chosen);
+    EXPECT_EQ(backend->failure(), c.failure);
+    EXPECT_EQ(tried, c.tried);
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(
+    BackendChoiceStall, BackendChoiceStall,
+    testing::Values(
+        StallCase{"timed_out_before_one_that_serves", {ServiceFailure::TimedOut, ServiceFailure::None}, "none",
+                  ServiceFailure::TimedOut, 1},
+        StallCase{"gone_before_one_that_serves", {ServiceFailure::ServerGone, ServiceFailure::None}, "none",
+                  ServiceFailure::ServerGone, 1},
+        StallCase{"no_server_then_timed_out_then_one_that_serves",
+                  {std::nullopt, ServiceFailure::TimedOut, ServiceFailure::None}, "none", ServiceFailure::TimedOut, 2},
+        StallCase{"no_mode_setting_then_gone", {ServiceFailure::NoModeSetting, ServiceFailure::ServerGone}, "none",
+                  ServiceFailure::ServerGone, 2},
+        StallCase{"no_server_passes_on", {std::nullopt, ServiceFailure::None}, "in-memory", ServiceFailure::None, 2},
+        StallCase{"no_mode_setting_passes_on", {ServiceFailure::NoModeSetting, ServiceFailure::None}, "in-memory",
+                  ServiceFailure::None, 2}),
+    [](const testing::TestParamInfo<StallCase>& info) { return std::string(info.param.what); });
+// clang-format on
+
 } // namespace

@@ -3,8 +3,10 @@
 # run is run once more on its own, with both outputs shown; one that timed
 # out is not, since a second wait would only double the run. The tests that
 # passed only in their second run are added to the file $SECOND_RUNS, as
-# "DIR: NAME", to be looked at all the same. The count of tests run is left
-# in DIR/Testing/tests-run.
+# "DIR: NAME", to be looked at all the same. The count of tests that passed
+# is left in DIR/Testing/tests-run, and of those skipped (CTest's Skipped:
+# a Python case that unittest skipped, which is not a failure) in
+# DIR/Testing/tests-skipped.
 
 run_tests() {
     local dir=$1
@@ -20,10 +22,12 @@ run_tests() {
     } | tee "$output"
     status=$(cat "$output.status")
     rm -f "$output.status"
-    local count
+    local count skipped
     count=$(sed -nE 's/.* tests failed out of ([0-9]+)$/\1/p' "$output" | tail -n1)
+    skipped=$(grep -cE '^[[:space:]]*[0-9]+ - .* \(Skipped\)$' "$output" || true)
     mkdir -p "$dir/Testing"
-    echo "${count:-0}" >"$dir/Testing/tests-run"
+    echo "$((${count:-0} - ${skipped:-0}))" >"$dir/Testing/tests-run"
+    echo "${skipped:-0}" >"$dir/Testing/tests-skipped"
     if [ "$status" -eq 0 ]; then
         rm -f "$output"
         return 0

@@ -7,9 +7,20 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cstdarg>
 #include <cstdlib>
 
 namespace display::wayland {
+
+namespace {
+
+// libwayland-client would write to stderr what the compositor sends with a
+// protocol error ("wl_display@1: error N: <its text>"), text of the
+// compositor's choosing, raw. It is dropped: the failure is told in our own
+// line, from failure().
+void dropClientLog(const char* /*format*/, va_list /*arguments*/) {}
+
+} // namespace
 
 std::unique_ptr<WaylandConnection> WaylandConnection::connect(ServiceFailure* why)
 {
@@ -18,6 +29,7 @@ std::unique_ptr<WaylandConnection> WaylandConnection::connect(ServiceFailure* wh
     const char* socket = std::getenv("WAYLAND_DISPLAY");
     if (socket == nullptr || *socket == '\0')
         return nullptr;
+    wl_log_set_handler_client(dropClientLog);
     std::unique_ptr<WaylandConnection> connection(new WaylandConnection);
     connection->display_ = wl_display_connect(nullptr);
     if (connection->display_ == nullptr)

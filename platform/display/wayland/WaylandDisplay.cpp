@@ -2,7 +2,20 @@
 
 #include "platform/display/wayland/WaylandOutputRules.h"
 
+#include <string_view>
+
 namespace display::wayland {
+
+namespace {
+
+// Whether a record's display name is outputName as DescribeMode wrote it: cut
+// to what the record holds. The record's output id tells which output it is.
+bool recordNames(std::string_view recordName, const std::string& outputName)
+{
+    return recordName == std::string_view(outputName).substr(0, sizeof DEVMODEA::dmDeviceName - 1);
+}
+
+} // namespace
 
 WaylandDisplay::WaylandDisplay(std::unique_ptr<OutputClient> client, KeepForLogin keepForLogin)
     : client_(std::move(client))
@@ -12,6 +25,16 @@ WaylandDisplay::WaylandDisplay(std::unique_ptr<OutputClient> client, KeepForLogi
 
 WaylandDisplay::~WaylandDisplay() = default;
 
+bool WaylandDisplay::refresh()
+{
+    if (!client_->refresh())
+        return false;
+    records_.clear();
+    for (const WaylandOutput& output : client_->state().outputs)
+        records_.push_back(RecordModesOf(output));
+    return true;
+}
+
 // The output a record or a device name names: the one at the record's own
 // place when it carries one and that output still has the record's name, else
 // the output named so, else the default output.
@@ -20,7 +43,7 @@ std::optional<std::size_t> WaylandDisplay::outputFor(const char* deviceName, DWO
     const WaylandOutputState& state = client_->state();
     if (outputId != 0) {
         const std::size_t place = outputId - 1;
-        if (place < state.outputs.size() && deviceName != nullptr && state.outputs[place].name == deviceName)
+        if (place < state.outputs.size() && deviceName != nullptr && recordNames(deviceName, state.outputs[place].name))
             return place;
         return std::nullopt;
     }
@@ -33,13 +56,13 @@ BOOL WaylandDisplay::enumerate(const char* deviceName, DWORD modeNum, DEVMODEA& 
     // there (or at the first call, wherever it starts), and the rest of the
     // walk lists what that reading told.
     const bool startsAListing = modeNum == 0 || modeNum == ENUM_CURRENT_SETTINGS || !client_->hasState();
-    if (startsAListing && !client_->refresh())
+    if (startsAListing && !refresh())
         return 0;
     const std::optional<std::size_t> output = outputFor(deviceName, 0);
-    if (!output)
+    if (!output || *output >= records_.size())
         return 0;
     const WaylandOutput& shown = client_->state().outputs[*output];
-    const OutputModes modes = RecordModesOf(shown);
+    const OutputModes& modes = records_[*output];
     std::optional<std::size_t> place;
     if (modeNum == ENUM_CURRENT_SETTINGS)
         place = modes.inForce;
@@ -53,15 +76,15 @@ BOOL WaylandDisplay::enumerate(const char* deviceName, DWORD modeNum, DEVMODEA& 
 
 std::optional<LONG> WaylandDisplay::tryChange(const DEVMODEA& devMode, bool testOnly, autostart::StoredMode& stored)
 {
-    if (!client_->refresh())
+    if (!refresh())
         return DISP_CHANGE_FAILED;
     const std::string name = DeviceName(devMode);
     const std::optional<std::size_t> output =
         outputFor(name.empty() && devMode.serviceOutputId == 0 ? nullptr : name.c_str(), devMode.serviceOutputId);
-    if (!output)
+    if (!output || *output >= records_.size())
         return DISP_CHANGE_BADMODE;
     const WaylandOutput& shown = client_->state().outputs[*output];
-    const OutputModes modes = RecordModesOf(shown);
+    const OutputModes& modes = records_[*output];
     const std::optional<std::size_t> named = ModeNamedBy(devMode, modes);
     if (!named)
         return DISP_CHANGE_BADMODE;
@@ -101,15 +124,13 @@ LONG WaylandDisplay::change(const DEVMODEA& devMode, DWORD flags)
 
 std::vector<DisplayDevice> WaylandDisplay::displays()
 {
-    if (!client_->refresh())
+    if (!refresh())
         return {};
     const WaylandOutputState& state = client_->state();
     const std::optional<std::size_t> defaultOutput = DefaultOutput(state);
     std::vector<DisplayDevice> displays;
     for (std::size_t place = 0; place < state.outputs.size(); ++place)
-        displays.push_back({.name = state.outputs[place].name,
-                            .connected = state.outputs[place].enabled,
-                            .isDefault = defaultOutput == place});
+        displays.push_back({.name = state.outputs[place].name, .connected = true, .isDefault = defaultOutput == place});
     return displays;
 }
 

@@ -4,11 +4,13 @@
 // protocol's own part is an OutputClient.
 
 #include "platform/display/DisplayBackend.h"
+#include "platform/display/ModeRecord.h"
 #include "platform/display/autostart/StoredMode.h"
 #include "platform/display/wayland/OutputClient.h"
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace display::wayland {
 
@@ -25,16 +27,22 @@ public:
     BOOL enumerate(const char* deviceName, DWORD modeNum, DEVMODEA& devMode) override;
     LONG change(const DEVMODEA& devMode, DWORD flags) override;
     ServiceFailure failure() const override { return client_->failure(); }
-    // The outputs, in the compositor's order; a disabled output is not connected.
+    // The outputs, in the compositor's order, each connected: both protocols
+    // list only outputs with a monitor behind them, enabled or not.
     std::vector<DisplayDevice> displays() override;
 
 private:
+    // Reads the outputs, and works out each one's records once for what that
+    // reading told: a listing's walk takes them from there, one mode a call.
+    bool refresh();
     std::optional<std::size_t> outputFor(const char* deviceName, DWORD outputId) const;
     // One try of the change; empty when the compositor cancelled it.
     std::optional<LONG> tryChange(const DEVMODEA& devMode, bool testOnly, autostart::StoredMode& stored);
 
     std::unique_ptr<OutputClient> client_;
     KeepForLogin keepForLogin_;
+    // RecordModesOf each output of client_->state(), in its order.
+    std::vector<OutputModes> records_;
 };
 
 } // namespace display::wayland

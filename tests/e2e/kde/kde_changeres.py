@@ -12,8 +12,8 @@ import subprocess
 import time
 import unittest
 
-from wayland_changeres import (NO_ANSWER_WITHIN, ONE_LIMIT_WITHIN, REFUSED_MODE, START, ProblemChecks, changeres,
-                               label)
+from wayland_changeres import (NO_ANSWER_WITHIN, ONE_LIMIT_WITHIN, REFUSED_MODE, START, ProblemChecks,
+                               StalledCompositorChecks, changeres, label)
 
 GONE, NO_SUCH_MODE, NOT_SET, NO_ANSWER = 3, 4, 7, 9
 AUTOSTART_ENTRY = os.path.join(os.environ["XDG_CONFIG_HOME"], "autostart", "change-resolution.desktop")
@@ -72,7 +72,7 @@ def kwin_mode(screen):
     return (int(width), int(height), int(screen["Refresh Rate"]))
 
 
-class ChangeresOnKwin(ProblemChecks, unittest.TestCase):
+class ChangeresOnKwin(ProblemChecks, StalledCompositorChecks, unittest.TestCase):
     def setUp(self):
         outputs = kscreen_outputs()
         # KWin's primary output is the one of priority 1.
@@ -192,11 +192,18 @@ class ChangeresOnKwin(ProblemChecks, unittest.TestCase):
             os.kill(pid, signal.SIGCONT)
         self.assertEqual(kwin_mode(kwin_screens()[self.default]), START)
 
+    def test_a_compositor_that_does_not_answer_fails_each_command_with_an_x_server_beside_it(self):
+        # Xwayland answers where the compositor does not: its modes are not the
+        # display's, and no mode is set or stored through it.
+        self.assert_a_stalled_compositor_fails_each_command_beside_an_x_server(
+            (("list",), ("set", "800x600, 32 Bits, 60 Hz")), NO_ANSWER)
+        self.assertEqual(kwin_mode(kwin_screens()[self.default]), START)
+
     def test_a_compositor_stopped_in_the_middle_of_a_set_fails_it_in_time_with_one_line(self):
         # The compositor stops itself on this mode's request (TEST_STOP_ON_MODE).
         started = time.monotonic()
         run = changeres("set", "1600x900, 32 Bits, 60 Hz")
-        self.assertLess(time.monotonic() - started, 2 * NO_ANSWER_WITHIN)
+        self.assertLess(time.monotonic() - started, ONE_LIMIT_WITHIN)
         self.assertEqual(run.returncode, NO_ANSWER, run.stderr)
         self.assertEqual(run.stderr, "changeres: the display server did not answer within 5 s\n")
         os.kill(int(os.environ["TEST_COMPOSITOR_PID"]), signal.SIGCONT)

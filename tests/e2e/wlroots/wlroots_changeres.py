@@ -13,10 +13,13 @@ import subprocess
 import time
 import unittest
 
-from wayland_changeres import ONE_LIMIT_WITHIN, REFUSED_MODE, START, ProblemChecks, changeres, label
+from wayland_changeres import (ONE_LIMIT_WITHIN, REFUSED_MODE, START, ProblemChecks, StalledCompositorChecks,
+                               changeres, label)
 
 SESSION = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "tools", "test-wlroots-session")
-FAILED, NO_SUCH_MODE, REFUSED, NO_ANSWER = 1, 4, 5, 9
+FAILED, NO_SUCH_MODE, REFUSED, NOT_STORED, NOT_SET, NO_ANSWER = 1, 4, 5, 6, 7, 9
+# Listed, passes the compositor's test and is refused by its commit.
+REFUSED_AT_COMMIT = (1600, 900, 60000)
 
 
 def wlr_randr():
@@ -84,7 +87,7 @@ def set_with_wlr_randr(name, mode):
                    check=True, timeout=30)
 
 
-class ChangeresOnSway(ProblemChecks, unittest.TestCase):
+class ChangeresOnSway(ProblemChecks, StalledCompositorChecks, unittest.TestCase):
     def setUp(self):
         head = default_head()
         self.default = head["name"]
@@ -129,6 +132,15 @@ class ChangeresOnSway(ProblemChecks, unittest.TestCase):
         with open(entry, encoding="utf-8") as f:
             text = f.read()
         self.assertIn(f'"restore" "--output" "{self.default}" "--mode" "800x600" "--refresh" "60.000"', text)
+
+    def test_a_mode_that_cannot_be_stored_is_set_and_says_so(self):
+        autostart = os.path.join(os.environ["XDG_CONFIG_HOME"], "autostart")
+        with open(autostart, "w", encoding="utf-8") as blocker:
+            blocker.write("a file where the folder should be\n")
+        self.assert_problem(changeres("set", "800x600, 32 Bits, 60 Hz"), NOT_STORED, "could not be stored")
+        self.assertEqual(sway_mode(sway_outputs()[self.default]), (800, 600, 60000))
+        with open(autostart, encoding="utf-8") as blocker:
+            self.assertEqual(blocker.read(), "a file where the folder should be\n")
 
     def test_set_is_the_mode_of_the_default_heads_wl_output(self):
         if os.environ.get("TEST_WLROOTS_COMPOSITOR", "sway1.7") == "sway1.7":
@@ -195,6 +207,20 @@ class ChangeresOnSway(ProblemChecks, unittest.TestCase):
         self.assertEqual(sway_outputs(), before)
         self.assertFalse(os.path.exists(os.path.join(os.environ["XDG_CONFIG_HOME"], "autostart")))
 
+    def test_a_mode_that_passes_the_test_but_fails_when_set_changes_nothing(self):
+        # The compositor's commit refuses this mode, its test does not
+        # (TEST_REFUSED_AT_COMMIT_MODES).
+        before = sway_outputs()
+        run = changeres("set", "--test", label(REFUSED_AT_COMMIT))
+        self.assertEqual((run.returncode, run.stdout, run.stderr), (0, "", ""))
+        self.assert_problem(changeres("set", label(REFUSED_AT_COMMIT)), NOT_SET, "could not be set")
+        self.assertEqual(sway_outputs(), before)
+        # sway 1.7 then tells through the protocol the mode it failed to set as
+        # the one in force, though its own IPC tells the old one; 1.10 does not.
+        if os.environ.get("TEST_WLROOTS_COMPOSITOR") != "sway1.7":
+            self.assertEqual(default_head()["current"], START)
+        self.assertFalse(os.path.exists(os.path.join(os.environ["XDG_CONFIG_HOME"], "autostart")))
+
     def test_a_mode_the_head_lacks_changes_nothing(self):
         before = sway_outputs()
         self.assert_problem(changeres("set", "1920x1080, 32 Bits, 60 Hz"), NO_SUCH_MODE, "no mode is labelled")
@@ -239,6 +265,13 @@ class ChangeresOnSway(ProblemChecks, unittest.TestCase):
                     self.assertEqual(run.stderr, "changeres: the display server did not answer within 5 s\n")
         finally:
             os.kill(pid, signal.SIGCONT)
+        self.assertEqual(default_head()["current"], START)
+
+    def test_a_compositor_that_does_not_answer_fails_each_command_with_an_x_server_beside_it(self):
+        # Xwayland answers where the compositor does not: its modes are not the
+        # display's, and no mode is set or stored through it.
+        self.assert_a_stalled_compositor_fails_each_command_beside_an_x_server(
+            (("list",), ("set", "800x600, 32 Bits, 60 Hz")), NO_ANSWER)
         self.assertEqual(default_head()["current"], START)
 
 
