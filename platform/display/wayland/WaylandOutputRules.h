@@ -17,13 +17,12 @@ namespace display::wayland {
 // first enabled output. KWin's primary output is the one Plasma puts its
 // panel and new windows on, the user's own choice in the display settings.
 // wlroots' protocol names none, so there it is the first enabled head the
-// compositor lists: a plain, stable rule that wlr-randr's order shows. wlroots
-// lists its heads newest first, so that is the output made (or plugged in)
-// last, not the one at the origin. It need not be sway's focused output,
-// which follows the pointer and keyboard and is not told through the
-// protocol: on headless sway with two outputs, the focused one is the first
-// made, at the origin, and the default is the other. Empty when no output is
-// enabled.
+// compositor lists: a plain, stable rule that wlr-randr (0.4 and later) shows
+// in its order. wlroots lists its heads newest first, so that is the output
+// made (or plugged in) last, which need not be the one at the origin nor
+// sway's focused output: that follows the pointer and keyboard and is not
+// told through the protocol (on headless sway 1.7 the focused output is the
+// other one). Empty when no output is enabled.
 std::optional<std::size_t> DefaultOutput(const WaylandOutputState& state);
 
 // The output named name; empty when there is none.

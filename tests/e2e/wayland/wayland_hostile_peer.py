@@ -74,7 +74,8 @@ class HostileCompositorText(unittest.TestCase):
                         run = subprocess.run([CHANGERES, *args], capture_output=True, env=environment, timeout=60)
                         self.assertEqual(run.returncode, GONE, run.stderr)
                         self.assertEqual(run.stdout, b"")
-                        self.assertRegex(run.stderr, rb"\Achangeres: [^\n]+\n\Z")
+                        # The peer's error, not a display that was never reached.
+                        self.assertEqual(run.stderr, b"changeres: the display server went away\n")
                         for control in (b"\x1b", b"\x07", "\x9b".encode()):
                             self.assertNotIn(control, run.stderr)
                         self.assertNotIn(b"owned", run.stderr)

@@ -25,7 +25,7 @@ REFUSED_AT_COMMIT = (1600, 900, 60000)
 def wlr_randr():
     """The heads as wlr-randr tells them, in the compositor's order. wlr-randr
     0.2 (Debian 12) keeps each head and mode it is told at the front of its
-    lists, so it prints both in the reverse of the order they came in; 0.5
+    lists, so it prints both in the reverse of the order they came in; 0.4
     (Debian 13) prints them in order. Which one printed is told by the
     preferred mode, which the compositor lists first (TEST_MODES' first)."""
     out = subprocess.run(["wlr-randr"], capture_output=True, text=True, timeout=30, check=True).stdout
