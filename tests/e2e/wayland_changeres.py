@@ -61,20 +61,29 @@ class StalledCompositorChecks:
     """For a test case: a compositor that does not answer fails each command
     in time with one line, and an X server beside it is not taken instead."""
 
-    def assert_a_stalled_compositor_fails_each_command_beside_an_x_server(self, commands, no_answer):
+    def assert_each_command_fails_in_time_while_the_compositor_is_stopped(self, commands, no_answer):
+        """Runs each command with the compositor stopped (SIGSTOP), and
+        checks it; the runs, by command."""
         pid = int(os.environ["TEST_COMPOSITOR_PID"])
+        runs = {}
+        os.kill(pid, signal.SIGSTOP)
+        try:
+            for args in commands:
+                with self.subTest(args=args):
+                    started = time.monotonic()
+                    run = runs[args] = changeres(*args)
+                    self.assertLess(time.monotonic() - started, ONE_LIMIT_WITHIN)
+                    self.assertEqual(run.returncode, no_answer, run.stderr)
+                    self.assertEqual(run.stderr, "changeres: the display server did not answer within 5 s\n")
+        finally:
+            os.kill(pid, signal.SIGCONT)
+        return runs
+
+    def assert_a_stalled_compositor_fails_each_command_beside_an_x_server(self, commands, no_answer):
         entry = os.path.join(os.environ["XDG_CONFIG_HOME"], "autostart", "change-resolution.desktop")
         with x_server_beside():
-            os.kill(pid, signal.SIGSTOP)
-            try:
-                for args in commands:
-                    with self.subTest(args=args):
-                        started = time.monotonic()
-                        run = changeres(*args)
-                        self.assertLess(time.monotonic() - started, ONE_LIMIT_WITHIN)
-                        self.assertEqual(run.returncode, no_answer, run.stderr)
-                        self.assertEqual(run.stdout, "")
-                        self.assertEqual(run.stderr, "changeres: the display server did not answer within 5 s\n")
-            finally:
-                os.kill(pid, signal.SIGCONT)
+            runs = self.assert_each_command_fails_in_time_while_the_compositor_is_stopped(commands, no_answer)
+        for args, run in runs.items():
+            with self.subTest(args=args):
+                self.assertEqual(run.stdout, "")
         self.assertFalse(os.path.exists(entry))

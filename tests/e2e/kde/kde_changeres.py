@@ -178,18 +178,8 @@ class ChangeresOnKwin(ProblemChecks, StalledCompositorChecks, unittest.TestCase)
         self.assertEqual(kwin_screens(), before)
 
     def test_a_compositor_that_does_not_answer_makes_each_command_fail_in_time_with_one_line(self):
-        pid = int(os.environ["TEST_COMPOSITOR_PID"])
-        os.kill(pid, signal.SIGSTOP)
-        try:
-            for args in (("list",), ("current",), ("displays",), ("set", "800x600, 32 Bits, 60 Hz")):
-                with self.subTest(args=args):
-                    started = time.monotonic()
-                    run = changeres(*args)
-                    self.assertLess(time.monotonic() - started, ONE_LIMIT_WITHIN)
-                    self.assertEqual(run.returncode, NO_ANSWER, run.stderr)
-                    self.assertEqual(run.stderr, "changeres: the display server did not answer within 5 s\n")
-        finally:
-            os.kill(pid, signal.SIGCONT)
+        self.assert_each_command_fails_in_time_while_the_compositor_is_stopped(
+            (("list",), ("current",), ("displays",), ("set", "800x600, 32 Bits, 60 Hz")), NO_ANSWER)
         self.assertEqual(kwin_mode(kwin_screens()[self.default]), START)
 
     def test_a_compositor_that_does_not_answer_fails_each_command_with_an_x_server_beside_it(self):

@@ -8,13 +8,10 @@ import json
 import os
 import re
 import shlex
-import signal
 import subprocess
-import time
 import unittest
 
-from wayland_changeres import (ONE_LIMIT_WITHIN, REFUSED_MODE, START, ProblemChecks, StalledCompositorChecks,
-                               changeres, label)
+from wayland_changeres import REFUSED_MODE, START, ProblemChecks, StalledCompositorChecks, changeres, label
 
 SESSION = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "tools", "test-wlroots-session")
 FAILED, NO_SUCH_MODE, REFUSED, NOT_STORED, NOT_SET, NO_ANSWER = 1, 4, 5, 6, 7, 9
@@ -253,18 +250,8 @@ class ChangeresOnSway(ProblemChecks, StalledCompositorChecks, unittest.TestCase)
         self.assertFalse(os.path.exists(os.path.join(os.environ["XDG_CONFIG_HOME"], "autostart")))
 
     def test_a_compositor_that_does_not_answer_makes_each_command_fail_in_time_with_one_line(self):
-        pid = int(os.environ["TEST_COMPOSITOR_PID"])
-        os.kill(pid, signal.SIGSTOP)
-        try:
-            for args in (("list",), ("current",), ("displays",), ("set", "800x600, 32 Bits, 60 Hz")):
-                with self.subTest(args=args):
-                    started = time.monotonic()
-                    run = changeres(*args)
-                    self.assertLess(time.monotonic() - started, ONE_LIMIT_WITHIN)
-                    self.assertEqual(run.returncode, NO_ANSWER, run.stderr)
-                    self.assertEqual(run.stderr, "changeres: the display server did not answer within 5 s\n")
-        finally:
-            os.kill(pid, signal.SIGCONT)
+        self.assert_each_command_fails_in_time_while_the_compositor_is_stopped(
+            (("list",), ("current",), ("displays",), ("set", "800x600, 32 Bits, 60 Hz")), NO_ANSWER)
         self.assertEqual(default_head()["current"], START)
 
     def test_a_compositor_that_does_not_answer_fails_each_command_with_an_x_server_beside_it(self):
