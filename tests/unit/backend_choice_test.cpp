@@ -69,22 +69,33 @@ void PrintTo(const ReasonCase& c, std::ostream* os)
     *os << c.what;
 }
 
-class BackendChoiceReason : public testing::TestWithParam<ReasonCase> {};
-
-TEST_P(BackendChoiceReason, TellsWhyNoCandidateServes)
+// A candidate for each answer, as ReasonCase's answers say; each counts in
+// tried when it is asked.
+std::vector<BackendCandidate> candidatesAnswering(const std::vector<std::optional<display::ServiceFailure>>& answers,
+                                                  int& tried)
 {
-    const ReasonCase& c = GetParam();
     std::vector<BackendCandidate> candidates;
-    for (const std::optional<display::ServiceFailure>& answer : c.answers)
+    for (const std::optional<display::ServiceFailure>& answer : answers)
         candidates.push_back(
-            {"candidate", [answer](display::ServiceFailure* why) -> std::unique_ptr<display::DisplayBackend> {
+            {"candidate", [answer, &tried](display::ServiceFailure* why) -> std::unique_ptr<display::DisplayBackend> {
+                 ++tried;
                  if (answer == display::ServiceFailure::None)
                      return std::make_unique<display::memory::MemoryDisplay>();
                  if (answer)
                      *why = *answer;
                  return nullptr;
              }});
-    const std::unique_ptr<display::DisplayBackend> backend = ChooseDisplayBackend(candidates);
+    return candidates;
+}
+
+class BackendChoiceReason : public testing::TestWithParam<ReasonCase> {};
+
+TEST_P(BackendChoiceReason, TellsWhyNoCandidateServes)
+{
+    const ReasonCase& c = GetParam();
+    int tried = 0;
+    const std::unique_ptr<display::DisplayBackend> backend =
+        ChooseDisplayBackend(candidatesAnswering(c.answers, tried));
     ASSERT_NE(backend, nullptr);
     EXPECT_EQ(backend->name(), c.chosen);
     EXPECT_EQ(backend->failure(), c.failure);
@@ -132,18 +143,8 @@ TEST_P(BackendChoiceStall, EndsAtAServerThatIsThereButDoesNotServe)
 {
     const StallCase& c = GetParam();
     int tried = 0;
-    std::vector<BackendCandidate> candidates;
-    for (const std::optional<display::ServiceFailure>& answer : c.answers)
-        candidates.push_back(
-            {"candidate", [answer, &tried](display::ServiceFailure* why) -> std::unique_ptr<display::DisplayBackend> {
-                 ++tried;
-                 if (answer == display::ServiceFailure::None)
-                     return std::make_unique<display::memory::MemoryDisplay>();
-                 if (answer)
-                     *why = *answer;
-                 return nullptr;
-             }});
-    const std::unique_ptr<display::DisplayBackend> backend = ChooseDisplayBackend(candidates);
+    const std::unique_ptr<display::DisplayBackend> backend =
+        ChooseDisplayBackend(candidatesAnswering(c.answers, tried));
     ASSERT_NE(backend, nullptr);
     EXPECT_EQ(backend->name(), c.chosen);
     EXPECT_EQ(backend->failure(), c.failure);
