@@ -17,6 +17,9 @@
 #include <ctime>
 #include <optional>
 #include <string_view>
+#include <system_error>
+#include <thread>
+#include <utility>
 #include <vector>
 
 namespace display::autostart {
@@ -226,6 +229,7 @@ PendingModeStore::PendingModeStore(const StoredMode& mode)
         path_ = path;
         return;
     }
+    replaced_ = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     fd_ = writeTemporary(path, text_, temporary_);
     if (fd_ >= 0)
         path_ = path;
@@ -238,6 +242,8 @@ PendingModeStore::~PendingModeStore()
         unlink(temporary_.c_str());
         close(fd_);
     }
+    if (replaced_ >= 0)
+        close(replaced_);
     for (auto folder = madeFolders_.rbegin(); folder != madeFolders_.rend(); ++folder)
         rmdir(folder->c_str());
 }
@@ -260,10 +266,27 @@ bool PendingModeStore::commit()
     close(fd_);
     fd_ = -1;
     madeFolders_.clear();
+    const std::jthread release = releaseReplaced();
     // The rename is in place; making it durable is worth a try but its failure
     // does not undo it.
     flushFolder(folder);
     return true;
+}
+
+// The rename took the replaced entry's last name, and its file is freed when
+// its last descriptor, ours, is closed: that takes about as long as flushing
+// the folder, which waits for the disk and leaves the processor to it.
+std::jthread PendingModeStore::releaseReplaced()
+{
+    const int fd = std::exchange(replaced_, -1);
+    if (fd < 0)
+        return {};
+    try {
+        return std::jthread([fd] { close(fd); });
+    } catch (const std::system_error&) {
+        close(fd);
+        return {};
+    }
 }
 
 bool ForgetModeForLogin()

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <sys/types.h>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -43,12 +44,16 @@ public:
     bool commit();
 
 private:
+    std::jthread releaseReplaced();
+
     std::string path_;
     std::string text_;
     // The entry that held text_ already, when one did.
     std::optional<FileIdentity> held_;
     std::string temporary_;
     int fd_ = -1;
+    // The entry that the new one replaces, kept open until its rename.
+    int replaced_ = -1;
     std::vector<std::string> madeFolders_;
 };
 

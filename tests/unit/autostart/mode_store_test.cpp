@@ -177,6 +177,27 @@ TEST_F(ModeStore, ReplacesTheEntryWholeByRename)
               fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read);
 }
 
+std::size_t OpenDescriptors()
+{
+    const fs::directory_iterator fds("/proc/self/fd");
+    return static_cast<std::size_t>(std::distance(fs::begin(fds), fs::end(fds)));
+}
+
+// A store holds the entry it replaces open until the rename; committed or
+// dropped, it lets it go.
+TEST_F(ModeStore, LeavesNoDescriptorOpen)
+{
+    ASSERT_TRUE(StoreModeForLogin(kMode));
+    const std::size_t before = OpenDescriptors();
+    ASSERT_TRUE(StoreModeForLogin(kOtherMode));
+    EXPECT_EQ(OpenDescriptors(), before) << "committed";
+    {
+        PendingModeStore dropped(kMode);
+    }
+    EXPECT_EQ(OpenDescriptors(), before) << "dropped";
+    EXPECT_EQ(FilesIn(autostart()), std::vector<std::string>{"change-resolution.desktop"});
+}
+
 TEST_F(ModeStore, AReaderNeverSeesAPartialEntry)
 {
     ASSERT_TRUE(StoreModeForLogin(kMode));
