@@ -23,6 +23,10 @@ struct MutterDisplay::Session {
     // to read, so that a listing asks once and a service that does not answer
     // is waited for once.
     bool afterQueryOfModeInForce = false;
+    // The calls since the last listing of the displays were queries of the
+    // mode in force, as a listing of the displays makes for each one: they
+    // take what it read.
+    bool afterDisplays = false;
 
     // Reads the state into state, without the modes a record cannot tell.
     void read()
@@ -59,7 +63,9 @@ BOOL MutterDisplay::enumerate(const char* deviceName, DWORD modeNum, DEVMODEA& d
     session.stateUnusable = false;
     const bool followsQueryOfModeInForce =
         std::exchange(session.afterQueryOfModeInForce, modeNum == ENUM_CURRENT_SETTINGS);
-    if (modeNum == ENUM_CURRENT_SETTINGS || (!followsQueryOfModeInForce && (modeNum == 0 || !session.state)))
+    session.afterDisplays = session.afterDisplays && modeNum == ENUM_CURRENT_SETTINGS;
+    if ((modeNum == ENUM_CURRENT_SETTINGS && !session.afterDisplays) ||
+        (modeNum != ENUM_CURRENT_SETTINGS && !followsQueryOfModeInForce && (modeNum == 0 || !session.state)))
         session.read();
     if (!session.state)
         return 0;
@@ -86,6 +92,7 @@ std::vector<DisplayDevice> MutterDisplay::displays()
     session.stateUnusable = false;
     session.afterQueryOfModeInForce = false;
     session.read();
+    session.afterDisplays = true;
     if (!session.state)
         return {};
     const std::optional<std::size_t> monitor = DefaultMonitor(*session.state);
@@ -101,6 +108,7 @@ LONG MutterDisplay::change(const DEVMODEA& devMode, DWORD flags)
     Session& session = *session_;
     session.stateUnusable = false;
     session.afterQueryOfModeInForce = false;
+    session.afterDisplays = false;
     const ApplyMethod method = (flags & CDS_TEST) != 0             ? ApplyMethod::Verify
                                : (flags & CDS_UPDATEREGISTRY) != 0 ? ApplyMethod::Persistent
                                                                    : ApplyMethod::Temporary;

@@ -149,8 +149,9 @@ class PeerService(unittest.TestCase):
         self.assertEqual(service.applies(), [])
 
     def test_a_query_reads_the_state_once(self):
-        # A listing asks for the mode in force, then walks the modes on what that read.
-        for args in (["list"], ["list", "--json"], ["current"]):
+        # A listing asks for the mode in force, then walks the modes on what that
+        # read; a listing of the displays asks each one's mode in force on what it read.
+        for args in (["list"], ["list", "--json"], ["current"], ["displays"], ["displays", "--json"]):
             with self.subTest(" ".join(args)):
                 service = self.serve(one_monitor())
                 run = service.changeres(*args)
