@@ -1,9 +1,10 @@
-"""The real program's window as a Wayland client of headless sway (1.7, or 1.10
-in the Debian 13 root; tools/test-wlroots-session), read and pressed through
+"""The real program's window as a Wayland client of a headless wlroots
+compositor (sway 1.7, or sway 1.10 or labwc in the Debian 13 root;
+tools/test-wlroots-session), read and pressed through
 the accessibility bus as a screen reader would, with keys typed through the
 compositor's own virtual keyboard protocol (wtype): it lists the modes
 wlr-randr lists for the default head, and "Change" sets the mode picked there
-and nothing else, as sway's IPC tells. The test runs on a session bus of its
+and nothing else, as sway's IPC (or, on labwc, wlr-randr) tells. The test runs on a session bus of its
 own, on which the accessibility bus is started on demand."""
 
 import os
@@ -16,10 +17,10 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 from accessibility import do_action  # noqa: E402
 from programs import wait_until  # noqa: E402
 from wayland_window import lines_of, main, start_window, window_combo  # noqa: E402
-from wlroots_changeres import default_head, label, sway_mode, sway_outputs  # noqa: E402
+from wlroots_changeres import default_head, label, mode_of, outputs, place_of  # noqa: E402
 
 
-class TheWindowOnSway(unittest.TestCase):
+class TheWindowOnWlroots(unittest.TestCase):
     def setUp(self):
         self.program = start_window(self)
         self.pid = self.program.process.pid
@@ -38,7 +39,7 @@ class TheWindowOnSway(unittest.TestCase):
         head = default_head()
         wanted = head["modes"][-1]
         self.assertNotEqual(label(wanted), label(head["current"]), "the last line is not the mode in force")
-        before = sway_outputs()
+        before = outputs()
         other = next(name for name in before if name != head["name"])
         self.combo()
 
@@ -54,10 +55,10 @@ class TheWindowOnSway(unittest.TestCase):
 
         do_action(self.pid, "push button", "Change", "Press")
 
-        wait_until(lambda: sway_mode(sway_outputs()[head["name"]]) == wanted, what="the picked mode in force")
-        after = sway_outputs()
-        self.assertEqual(sway_mode(after[other]), sway_mode(before[other]))
-        self.assertEqual(after[other]["rect"], before[other]["rect"], "the other head does not move")
+        wait_until(lambda: mode_of(outputs()[head["name"]]) == wanted, what="the picked mode in force")
+        after = outputs()
+        self.assertEqual(mode_of(after[other]), mode_of(before[other]))
+        self.assertEqual(place_of(after[other]), place_of(before[other]), "the other head does not move")
         self.assertEqual(default_head()["current"], wanted)
 
 
