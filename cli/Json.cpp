@@ -7,6 +7,17 @@
 
 namespace changeres {
 
+namespace {
+
+void appendUnicodeEscape(std::string& json, unsigned char code)
+{
+    char escaped[8];
+    std::snprintf(escaped, sizeof escaped, "\\u%04x", code);
+    json += escaped;
+}
+
+} // namespace
+
 std::string JsonString(std::string_view text)
 {
     std::string json = "\"";
@@ -17,13 +28,16 @@ std::string JsonString(std::string_view text)
             json += '\\';
             json += static_cast<char>(byte);
         } else if (byte < 0x20 || byte == 0x7F) {
-            char escaped[8];
-            std::snprintf(escaped, sizeof escaped, "\\u%04x", byte);
-            json += escaped;
+            appendUnicodeEscape(json, byte);
         } else if (byte < 0x80) {
             json += static_cast<char>(byte);
         } else if (const std::size_t length = unicode::Utf8SequenceLength(text); length != 0) {
-            json.append(text.substr(0, length));
+            // A C1 control is valid JSON as it stands, but a terminal that
+            // shows the output may act on it, as on the C0 controls.
+            if (unicode::IsC1Control(text.substr(0, length)))
+                appendUnicodeEscape(json, static_cast<unsigned char>(text[1]));
+            else
+                json.append(text.substr(0, length));
             taken = length;
         } else {
             json += "\\ufffd";

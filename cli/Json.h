@@ -8,7 +8,8 @@
 
 namespace changeres {
 
-// text as a JSON string. Bytes that are not UTF-8 become U+FFFD.
+// text as a JSON string. Bytes that are not UTF-8 become U+FFFD; the controls
+// (C0, DEL, C1) are escaped, so that none reaches a terminal raw.
 std::string JsonString(std::string_view text);
 
 // A mode as a JSON object: its label, width, height, bitsPerPel and frequency.

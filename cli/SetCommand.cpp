@@ -53,7 +53,7 @@ int Set(Command& command, const std::vector<std::string>& arguments)
     }
     switch (result.outcome) {
     case ModeChangeResult::Outcome::NoSuchMode: {
-        if (DEVMODEA first{}; !EnumDisplaySettingsA(nullptr, 0, &first))
+        if (DEVMODEA first{}; !EnumDisplaySettingsA(options.deviceName(), 0, &first))
             return command.problem(ChangeresFailed, "cannot read the display's modes; nothing was changed");
         const bool blanks = label.front() == ' ' || label.back() == ' ';
         return command.problem(ChangeresNoSuchMode, "no mode is labelled " + quoted(label) +

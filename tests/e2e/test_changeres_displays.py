@@ -17,6 +17,7 @@ from two_outputs import SIDE, TwoOutputServer, xrandr_outputs
 BIN_DIR = os.environ["CHANGE_RESOLUTION_BIN_DIR"]
 CHANGERES = os.path.join(BIN_DIR, "changeres")
 USAGE = 2
+NO_SUCH_MODE = 4
 
 
 def in_force(output):
@@ -100,6 +101,18 @@ class TwoOutputs(unittest.TestCase):
         self.assertEqual(in_force("DUMMY0")["id"], kept["id"], "the other output keeps its mode")
         with open(os.path.join(self.config, "autostart", "change-resolution.desktop"), encoding="utf-8") as entry:
             self.assertIn(f'"--output" "{SIDE}"', entry.read(), "the stored mode is the named output's")
+
+    def test_a_label_the_named_output_does_not_offer_is_no_such_mode(self):
+        # With no primary output and both off there is no default display;
+        # the named output still lists its modes.
+        subprocess.run(["xrandr", "--noprimary", "--output", "DUMMY0", "--off", "--output", SIDE, "--off"], check=True)
+        self.addCleanup(subprocess.run, ["xrandr", "--output", "DUMMY0", "--primary"], check=True)
+        self.assertEqual(self.changeres("list", "--display", SIDE).returncode, 0)
+
+        run = self.changeres("set", "--display", SIDE, "1024x768, 32 Bits, 61 Hz")
+
+        self.assertEqual(run.returncode, NO_SUCH_MODE, run.stderr)
+        self.assertIn('no mode is labelled "1024x768, 32 Bits, 61 Hz"', run.stderr)
 
     def test_a_display_of_no_such_name_changes_nothing(self):
         before = [in_force(output)["id"] for output in ("DUMMY0", SIDE)]

@@ -1,7 +1,9 @@
 #include "platform/display/wayland/WaylandDisplay.h"
 
 #include "platform/display/wayland/WaylandOutputRules.h"
+#include "platform/process/HeldOffSignals.h"
 
+#include <optional>
 #include <string_view>
 
 namespace display::wayland {
@@ -107,6 +109,12 @@ std::optional<LONG> WaylandDisplay::tryChange(const DEVMODEA& devMode, bool test
 LONG WaylandDisplay::change(const DEVMODEA& devMode, DWORD flags)
 {
     const bool testOnly = (flags & CDS_TEST) != 0;
+    // A signal that asks the process to stop waits until the mode is set and
+    // kept for the next login, so that the entry never names another mode
+    // than the one the compositor shows.
+    std::optional<process::HeldOffSignals> held;
+    if (!testOnly)
+        held.emplace();
     autostart::StoredMode stored;
     std::optional<LONG> result = tryChange(devMode, testOnly, stored);
     // Cancelled: the compositor's state changed while the configuration was on

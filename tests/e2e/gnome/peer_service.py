@@ -70,8 +70,9 @@ class PeerService(unittest.TestCase):
                 self.assertEqual(terminal_bytes(run.stdout), [])
                 self.assertEqual(run.stdout.decode().splitlines(),
                                  ["* %s  connected     1024x768, 32 Bits, 60 Hz" % shown])
-                as_json = json.loads(service.changeres("displays", "--json").stdout)
-                self.assertEqual(as_json[0]["name"], name)
+                run = service.changeres("displays", "--json")
+                self.assertEqual(terminal_bytes(run.stdout), [])
+                self.assertEqual(json.loads(run.stdout)[0]["name"], name)
 
     def test_a_name_longer_than_the_record_holds_is_kept_whole(self):
         name = "DP-" + "long" * 10

@@ -6,6 +6,7 @@
 #include "platform/display/wayland/OutputClient.h"
 
 #include <cstddef>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -37,12 +38,16 @@ public:
     Answer set(std::size_t output, std::size_t mode, bool testOnly) override
     {
         sets.push_back({output, mode, testOnly});
+        if (duringSet)
+            duringSet();
         return Answer::Succeeded;
     }
     display::ServiceFailure failure() const override { return display::ServiceFailure::None; }
 
     int refreshes = 0;
     std::vector<Set> sets;
+    // Runs in each set, as what happens while the compositor applies it.
+    std::function<void()> duringSet;
 
 private:
     display::wayland::WaylandOutputState state_;

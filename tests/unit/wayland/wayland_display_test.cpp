@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -66,6 +69,38 @@ TEST(WaylandDisplay, ARecordNamesItsOutputWhateverTheLengthOfTheName)
         DEVMODEA named{};
         ASSERT_EQ(fixture.display->enumerate(c.name.c_str(), 1, named), 1);
         EXPECT_EQ(fixture.display->change(named, CDS_TEST), DISP_CHANGE_SUCCESSFUL);
+    }
+}
+
+// A signal that asks the process to stop while the compositor applies a set
+// ends it only once the mode is kept for the next login, as on RandR: else the
+// compositor would show the new mode and the entry name the old one.
+TEST(WaylandDisplayDeathTest, ASignalDuringASetWaitsUntilTheModeIsKept)
+{
+    struct Case {
+        const char* what;
+        int signal;
+    };
+    const Case cases[] = {{"Ctrl-C", SIGINT}, {"SIGTERM", SIGTERM}, {"a closed terminal", SIGHUP}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EXIT(
+            {
+                WaylandOutputState state;
+                state.outputs.push_back(Output("DP-1", true, {{1024, 768, 60000, true}, {800, 600, 60000, false}}, 0));
+                auto client = std::make_unique<FakeOutputClient>(state);
+                client->duringSet = [signal = c.signal] { std::raise(signal); };
+                WaylandDisplay display(std::move(client), [](const autostart::StoredMode&) {
+                    std::fputs("kept;", stderr);
+                    return true;
+                });
+                DEVMODEA record{};
+                if (display.enumerate(nullptr, 1, record) == 1)
+                    display.change(record, CDS_UPDATEREGISTRY);
+                std::fputs("went on;", stderr);
+                std::_Exit(0);
+            },
+            testing::KilledBySignal(c.signal), "^kept;$");
     }
 }
 
