@@ -52,22 +52,25 @@ using Reply = OwnedVariant;
 
 // A connection to the bus at address, or null when none is made within
 // ServerAnswerLimit(): a bus that takes the connection and then says nothing
-// would hold up the opening for ever. The opening runs on a main context of
-// this call's own, so that no other loop of the process is run meanwhile.
-GDBusConnection* openBus(const std::string& address)
+// would hold up the opening for ever; then stalled is set. The opening runs on
+// a main context of this call's own, so that no other loop of the process is
+// run meanwhile.
+GDBusConnection* openBus(const std::string& address, bool& stalled)
 {
     struct Opening {
         GDBusConnection* connection = nullptr;
         bool done = false;
+        GCancellable* cancellable = nullptr;
+        bool limitReached = false;
     } opening;
     GMainContext* context = g_main_context_new();
     g_main_context_push_thread_default(context);
-    GCancellable* cancellable = g_cancellable_new();
+    opening.cancellable = g_cancellable_new();
     g_dbus_connection_new_for_address(
         address.c_str(),
         static_cast<GDBusConnectionFlags>(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
                                           G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
-        nullptr, cancellable,
+        nullptr, opening.cancellable,
         [](GObject*, GAsyncResult* result, gpointer data) {
             auto* opened = static_cast<Opening*>(data);
             opened->connection = g_dbus_connection_new_for_address_finish(result, nullptr);
@@ -78,18 +81,21 @@ GDBusConnection* openBus(const std::string& address)
     g_source_set_callback(
         limit,
         [](gpointer data) {
-            g_cancellable_cancel(static_cast<GCancellable*>(data));
+            auto* opened = static_cast<Opening*>(data);
+            opened->limitReached = true;
+            g_cancellable_cancel(opened->cancellable);
             return G_SOURCE_REMOVE;
         },
-        cancellable, nullptr);
+        &opening, nullptr);
     g_source_attach(limit, context);
     while (!opening.done)
         g_main_context_iteration(context, TRUE);
     g_source_destroy(limit);
     g_source_unref(limit);
-    g_object_unref(cancellable);
+    g_object_unref(opening.cancellable);
     g_main_context_pop_thread_default(context);
     g_main_context_unref(context);
+    stalled = opening.connection == nullptr && opening.limitReached;
     return opening.connection;
 }
 
@@ -144,12 +150,18 @@ struct DisplayConfigClient::Bus {
         return reply;
     }
 
-    bool onBus(const char* name)
+    // Whether name has an owner on the bus; why, if given, tells why the bus
+    // did not answer.
+    bool onBus(const char* name, ServiceFailure* why = nullptr)
     {
+        GError* raw = nullptr;
         Reply reply(g_dbus_connection_call_sync(connection, "org.freedesktop.DBus", "/org/freedesktop/DBus",
                                                 "org.freedesktop.DBus", "NameHasOwner", g_variant_new("(s)", name),
                                                 G_VARIANT_TYPE("(b)"), G_DBUS_CALL_FLAGS_NO_AUTO_START, kProbeTimeoutMs,
-                                                nullptr, nullptr));
+                                                nullptr, &raw));
+        const Error error(raw);
+        if (why != nullptr)
+            *why = failureOf(error.get());
         gboolean owned = FALSE;
         if (reply)
             g_variant_get(reply.get(), "(b)", &owned);
@@ -157,17 +169,27 @@ struct DisplayConfigClient::Bus {
     }
 };
 
-std::unique_ptr<DisplayConfigClient> DisplayConfigClient::connect()
+std::unique_ptr<DisplayConfigClient> DisplayConfigClient::connect(ServiceFailure* why)
 {
+    if (why != nullptr)
+        *why = ServiceFailure::NoServer;
     const std::optional<std::string> address = sessionBusAddress();
     if (!address)
         return nullptr;
-    GDBusConnection* connection = openBus(*address);
-    if (connection == nullptr)
+    bool stalled = false;
+    GDBusConnection* connection = openBus(*address, stalled);
+    if (connection == nullptr) {
+        if (stalled && why != nullptr)
+            *why = ServiceFailure::TimedOut;
         return nullptr;
+    }
     auto bus = std::make_unique<Bus>(connection);
-    if (!bus->onBus(kService))
+    ServiceFailure busFailure = ServiceFailure::None;
+    if (!bus->onBus(kService, &busFailure)) {
+        if (why != nullptr && busFailure != ServiceFailure::None)
+            *why = busFailure;
         return nullptr;
+    }
     return std::unique_ptr<DisplayConfigClient>(new DisplayConfigClient(std::move(bus)));
 }
 

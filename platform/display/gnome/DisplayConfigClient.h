@@ -32,8 +32,10 @@ public:
     // Null when there is no session bus to reach (none is ever started, nor the
     // service), the bus lets no connection be made within ReplyTimeoutMs(), or
     // the service is not on it. A service that is on the bus but
-    // does not answer is still GNOME's display, whose calls then fail.
-    static std::unique_ptr<DisplayConfigClient> connect();
+    // does not answer is still GNOME's display, whose calls then fail. Then
+    // why, if given, is TimedOut for a bus that took the connection but did
+    // not answer in time (ServerGone for one that broke off), else NoServer.
+    static std::unique_ptr<DisplayConfigClient> connect(ServiceFailure* why = nullptr);
     ~DisplayConfigClient();
     DisplayConfigClient(const DisplayConfigClient&) = delete;
     DisplayConfigClient& operator=(const DisplayConfigClient&) = delete;

@@ -73,7 +73,9 @@ TEST_F(BusEnvironment, WithoutASessionBusThereIsNoGnomeDisplay)
         SCOPED_TRACE(c.what);
         Set("DBUS_SESSION_BUS_ADDRESS", c.address);
         Set("XDG_RUNTIME_DIR", c.privateRuntime ? runtime_.c_str() : nullptr);
-        EXPECT_EQ(MutterDisplay::connect(), nullptr);
+        display::ServiceFailure why = display::ServiceFailure::None;
+        EXPECT_EQ(MutterDisplay::connect({}, &why), nullptr);
+        EXPECT_EQ(why, display::ServiceFailure::NoServer) << "nothing is there: the next backend is tried";
     }
 }
 
@@ -96,11 +98,16 @@ TEST_F(BusEnvironment, ABusThatTakesTheConnectionAndSaysNothingIsGivenUpInTime)
     constexpr auto kLimit = std::chrono::seconds(1);
     const display::ShorterServerAnswerLimit limit(kLimit);
     const auto start = std::chrono::steady_clock::now();
-    EXPECT_EQ(MutterDisplay::connect(), nullptr);
+    display::ServiceFailure why = display::ServiceFailure::None;
+    EXPECT_EQ(MutterDisplay::connect({}, &why), nullptr);
     const auto waited = std::chrono::steady_clock::now() - start;
     close(silent);
     EXPECT_GE(waited, kLimit - std::chrono::milliseconds(100));
     EXPECT_LT(waited, kLimit + std::chrono::seconds(3));
+    // The session's bus is there and stalls: the choice ends there, and does
+    // not go on to RandR, which under GNOME's X11 session would set a mode
+    // behind the desktop's back and under its Wayland one list XWayland's.
+    EXPECT_EQ(why, display::ServiceFailure::TimedOut);
 }
 
 } // namespace
