@@ -150,14 +150,14 @@ struct DisplayConfigClient::Bus {
         return reply;
     }
 
-    // Whether name has an owner on the bus; why, if given, tells why the bus
-    // did not answer.
-    bool onBus(const char* name, ServiceFailure* why = nullptr)
+    // Whether name has an owner on the bus, asked within timeoutMs; why, if
+    // given, tells why the bus did not answer.
+    bool onBus(const char* name, int timeoutMs, ServiceFailure* why = nullptr)
     {
         GError* raw = nullptr;
         Reply reply(g_dbus_connection_call_sync(connection, "org.freedesktop.DBus", "/org/freedesktop/DBus",
                                                 "org.freedesktop.DBus", "NameHasOwner", g_variant_new("(s)", name),
-                                                G_VARIANT_TYPE("(b)"), G_DBUS_CALL_FLAGS_NO_AUTO_START, kProbeTimeoutMs,
+                                                G_VARIANT_TYPE("(b)"), G_DBUS_CALL_FLAGS_NO_AUTO_START, timeoutMs,
                                                 nullptr, &raw));
         const Error error(raw);
         if (why != nullptr)
@@ -185,7 +185,7 @@ std::unique_ptr<DisplayConfigClient> DisplayConfigClient::connect(ServiceFailure
     }
     auto bus = std::make_unique<Bus>(connection);
     ServiceFailure busFailure = ServiceFailure::None;
-    if (!bus->onBus(kService, &busFailure)) {
+    if (!bus->onBus(kService, ReplyTimeoutMs(), &busFailure)) {
         if (why != nullptr && busFailure != ServiceFailure::None)
             *why = busFailure;
         return nullptr;
@@ -231,7 +231,7 @@ ApplyOutcome DisplayConfigClient::apply(std::uint32_t serial, ApplyMethod method
 
 bool DisplayConfigClient::shellOnBus()
 {
-    return bus_->onBus(kShell);
+    return bus_->onBus(kShell, kShellProbeTimeoutMs);
 }
 
 } // namespace display::gnome

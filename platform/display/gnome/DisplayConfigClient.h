@@ -24,8 +24,10 @@ inline int ReplyTimeoutMs()
 // How long GNOME Shell's prompt waits before the change is reverted (the
 // compositor's own display configuration timeout).
 inline constexpr std::chrono::seconds kShellKeepTime{20};
-// How long connecting waits for the bus to say whether the service is there.
-inline constexpr int kProbeTimeoutMs = 1000;
+// How long a stored set waits for the bus to say whether GNOME Shell is there.
+// Connecting waits ReplyTimeoutMs() for it to say whether the service is: a
+// bus that does not answer then ends the choice of a backend.
+inline constexpr int kShellProbeTimeoutMs = 1000;
 
 class DisplayConfigClient {
 public:
