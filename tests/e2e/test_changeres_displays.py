@@ -114,6 +114,20 @@ class TwoOutputs(unittest.TestCase):
         self.assertEqual(run.returncode, NO_SUCH_MODE, run.stderr)
         self.assertIn('no mode is labelled "1024x768, 32 Bits, 61 Hz"', run.stderr)
 
+    def test_with_the_primary_output_switched_off_the_lit_one_is_the_default_and_a_set_changes_it(self):
+        subprocess.run(["xrandr", "--output", "DUMMY0", "--off"], check=True)
+        self.assertEqual(xrandr_outputs()[0], ("DUMMY0", True, True, ""), "still primary, and dark")
+        wanted = next(mode for mode in xrandr_modes(SIDE) if label(mode) == "800x600, 32 Bits, 60 Hz")
+
+        listed = self.changeres("displays")
+        run = self.changeres("set", "800x600, 32 Bits, 60 Hz")
+
+        self.assertEqual([line[:2] + line[2:].split()[0] for line in listed.stdout.splitlines()[:2]],
+                         ["  DUMMY0", f"* {SIDE}"])
+        self.assertEqual((run.returncode, run.stderr), (0, ""))
+        self.assertEqual(in_force(SIDE)["id"], wanted["id"])
+        self.assertEqual(xrandr_outputs()[0], ("DUMMY0", True, True, ""), "the dark output is left dark")
+
     def test_a_display_of_no_such_name_changes_nothing(self):
         before = [in_force(output)["id"] for output in ("DUMMY0", SIDE)]
         for command in (["list"], ["current"], ["set", "800x600, 32 Bits, 60 Hz"]):

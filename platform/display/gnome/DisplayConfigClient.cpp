@@ -52,44 +52,82 @@ using Reply = OwnedVariant;
 
 // A connection to the bus at address, or null when none is made within
 // ServerAnswerLimit(): a bus that takes the connection and then says nothing
-// would hold up the opening for ever. The opening runs on a main context of
-// this call's own, so that no other loop of the process is run meanwhile.
-GDBusConnection* openBus(const std::string& address)
+// would hold up the opening for ever; then stalled is set. A bus that has
+// stopped while clients went on connecting, its queue of connections full,
+// refuses a new one at once, so it is asked again until the limit. The
+// opening runs on a main context of this call's own, so that no other loop
+// of the process is run meanwhile.
+GDBusConnection* openBus(const std::string& address, bool& stalled)
 {
+    constexpr guint kAgainAfterMs = 50;
     struct Opening {
         GDBusConnection* connection = nullptr;
         bool done = false;
+        bool queueFull = false;
+        GCancellable* cancellable = nullptr;
+        bool limitReached = false;
     } opening;
     GMainContext* context = g_main_context_new();
     g_main_context_push_thread_default(context);
-    GCancellable* cancellable = g_cancellable_new();
-    g_dbus_connection_new_for_address(
-        address.c_str(),
-        static_cast<GDBusConnectionFlags>(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
-                                          G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
-        nullptr, cancellable,
-        [](GObject*, GAsyncResult* result, gpointer data) {
-            auto* opened = static_cast<Opening*>(data);
-            opened->connection = g_dbus_connection_new_for_address_finish(result, nullptr);
-            opened->done = true;
-        },
-        &opening);
+    opening.cancellable = g_cancellable_new();
+    const auto begin = [&address, &opening] {
+        opening.done = false;
+        g_dbus_connection_new_for_address(
+            address.c_str(),
+            static_cast<GDBusConnectionFlags>(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
+                                              G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
+            nullptr, opening.cancellable,
+            [](GObject*, GAsyncResult* result, gpointer data) {
+                auto* opened = static_cast<Opening*>(data);
+                GError* error = nullptr;
+                opened->connection = g_dbus_connection_new_for_address_finish(result, &error);
+                opened->queueFull = g_error_matches(error, G_IO_ERROR, G_IO_ERROR_WOULD_BLOCK);
+                g_clear_error(&error);
+                opened->done = true;
+            },
+            &opening);
+    };
     GSource* limit = g_timeout_source_new(static_cast<guint>(ReplyTimeoutMs()));
     g_source_set_callback(
         limit,
         [](gpointer data) {
-            g_cancellable_cancel(static_cast<GCancellable*>(data));
+            auto* opened = static_cast<Opening*>(data);
+            opened->limitReached = true;
+            g_cancellable_cancel(opened->cancellable);
             return G_SOURCE_REMOVE;
         },
-        cancellable, nullptr);
+        &opening, nullptr);
     g_source_attach(limit, context);
-    while (!opening.done)
-        g_main_context_iteration(context, TRUE);
+    begin();
+    for (;;) {
+        while (!opening.done)
+            g_main_context_iteration(context, TRUE);
+        if (!opening.queueFull || opening.limitReached)
+            break;
+        bool paused = false;
+        GSource* pause = g_timeout_source_new(kAgainAfterMs);
+        g_source_set_callback(
+            pause,
+            [](gpointer data) {
+                *static_cast<bool*>(data) = true;
+                return G_SOURCE_REMOVE;
+            },
+            &paused, nullptr);
+        g_source_attach(pause, context);
+        while (!paused && !opening.limitReached)
+            g_main_context_iteration(context, TRUE);
+        g_source_destroy(pause);
+        g_source_unref(pause);
+        if (opening.limitReached)
+            break;
+        begin();
+    }
     g_source_destroy(limit);
     g_source_unref(limit);
-    g_object_unref(cancellable);
+    g_object_unref(opening.cancellable);
     g_main_context_pop_thread_default(context);
     g_main_context_unref(context);
+    stalled = opening.connection == nullptr && (opening.limitReached || opening.queueFull);
     return opening.connection;
 }
 
@@ -144,12 +182,18 @@ struct DisplayConfigClient::Bus {
         return reply;
     }
 
-    bool onBus(const char* name)
+    // Whether name has an owner on the bus, asked within timeoutMs; why, if
+    // given, tells why the bus did not answer.
+    bool onBus(const char* name, int timeoutMs, ServiceFailure* why = nullptr)
     {
+        GError* raw = nullptr;
         Reply reply(g_dbus_connection_call_sync(connection, "org.freedesktop.DBus", "/org/freedesktop/DBus",
                                                 "org.freedesktop.DBus", "NameHasOwner", g_variant_new("(s)", name),
-                                                G_VARIANT_TYPE("(b)"), G_DBUS_CALL_FLAGS_NO_AUTO_START, kProbeTimeoutMs,
-                                                nullptr, nullptr));
+                                                G_VARIANT_TYPE("(b)"), G_DBUS_CALL_FLAGS_NO_AUTO_START, timeoutMs,
+                                                nullptr, &raw));
+        const Error error(raw);
+        if (why != nullptr)
+            *why = failureOf(error.get());
         gboolean owned = FALSE;
         if (reply)
             g_variant_get(reply.get(), "(b)", &owned);
@@ -157,17 +201,27 @@ struct DisplayConfigClient::Bus {
     }
 };
 
-std::unique_ptr<DisplayConfigClient> DisplayConfigClient::connect()
+std::unique_ptr<DisplayConfigClient> DisplayConfigClient::connect(ServiceFailure* why)
 {
+    if (why != nullptr)
+        *why = ServiceFailure::NoServer;
     const std::optional<std::string> address = sessionBusAddress();
     if (!address)
         return nullptr;
-    GDBusConnection* connection = openBus(*address);
-    if (connection == nullptr)
+    bool stalled = false;
+    GDBusConnection* connection = openBus(*address, stalled);
+    if (connection == nullptr) {
+        if (stalled && why != nullptr)
+            *why = ServiceFailure::TimedOut;
         return nullptr;
+    }
     auto bus = std::make_unique<Bus>(connection);
-    if (!bus->onBus(kService))
+    ServiceFailure busFailure = ServiceFailure::None;
+    if (!bus->onBus(kService, ReplyTimeoutMs(), &busFailure)) {
+        if (why != nullptr && busFailure != ServiceFailure::None)
+            *why = busFailure;
         return nullptr;
+    }
     return std::unique_ptr<DisplayConfigClient>(new DisplayConfigClient(std::move(bus)));
 }
 
@@ -209,7 +263,7 @@ ApplyOutcome DisplayConfigClient::apply(std::uint32_t serial, ApplyMethod method
 
 bool DisplayConfigClient::shellOnBus()
 {
-    return bus_->onBus(kShell);
+    return bus_->onBus(kShell, kShellProbeTimeoutMs);
 }
 
 } // namespace display::gnome

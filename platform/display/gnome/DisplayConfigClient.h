@@ -24,16 +24,20 @@ inline int ReplyTimeoutMs()
 // How long GNOME Shell's prompt waits before the change is reverted (the
 // compositor's own display configuration timeout).
 inline constexpr std::chrono::seconds kShellKeepTime{20};
-// How long connecting waits for the bus to say whether the service is there.
-inline constexpr int kProbeTimeoutMs = 1000;
+// How long a stored set waits for the bus to say whether GNOME Shell is there.
+// Connecting waits ReplyTimeoutMs() for it to say whether the service is: a
+// bus that does not answer then ends the choice of a backend.
+inline constexpr int kShellProbeTimeoutMs = 1000;
 
 class DisplayConfigClient {
 public:
     // Null when there is no session bus to reach (none is ever started, nor the
     // service), the bus lets no connection be made within ReplyTimeoutMs(), or
     // the service is not on it. A service that is on the bus but
-    // does not answer is still GNOME's display, whose calls then fail.
-    static std::unique_ptr<DisplayConfigClient> connect();
+    // does not answer is still GNOME's display, whose calls then fail. Then
+    // why, if given, is TimedOut for a bus that took the connection but did
+    // not answer in time (ServerGone for one that broke off), else NoServer.
+    static std::unique_ptr<DisplayConfigClient> connect(ServiceFailure* why = nullptr);
     ~DisplayConfigClient();
     DisplayConfigClient(const DisplayConfigClient&) = delete;
     DisplayConfigClient& operator=(const DisplayConfigClient&) = delete;

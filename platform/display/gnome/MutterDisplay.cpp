@@ -39,9 +39,7 @@ struct MutterDisplay::Session {
 
 std::unique_ptr<MutterDisplay> MutterDisplay::connect(AfterStoredChange afterStoredChange, ServiceFailure* why)
 {
-    if (why != nullptr)
-        *why = ServiceFailure::NoServer;
-    std::unique_ptr<DisplayConfigClient> client = DisplayConfigClient::connect();
+    std::unique_ptr<DisplayConfigClient> client = DisplayConfigClient::connect(why);
     if (!client)
         return nullptr;
     auto session = std::make_unique<Session>();

@@ -20,7 +20,8 @@ public:
     using AfterStoredChange = std::function<void()>;
 
     // Null when there is no session bus, or the service is not on it; then
-    // why, if given, is NoServer.
+    // why, if given, is NoServer, or TimedOut when the bus is there but does
+    // not answer in time, which ends the choice of a backend there.
     static std::unique_ptr<MutterDisplay> connect(AfterStoredChange afterStoredChange = {},
                                                   ServiceFailure* why = nullptr);
     ~MutterDisplay() override;

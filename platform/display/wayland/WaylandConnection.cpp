@@ -3,12 +3,18 @@
 #include "platform/display/ServerAnswerLimit.h"
 
 #include <poll.h>
+#include <sys/socket.h>
+#include <sys/time.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdarg>
 #include <cstdlib>
+#include <cstring>
+#include <string>
 
 namespace display::wayland {
 
@@ -19,6 +25,57 @@ namespace {
 // compositor's choosing, raw. It is dropped: the failure is told in our own
 // line, from failure().
 void dropClientLog(const char* /*format*/, va_list /*arguments*/) {}
+
+// The socket of the compositor named name (a path, or a name in the runtime
+// folder, as libwayland finds it), connected within limit; -1 when it cannot
+// be, with why set to TimedOut for a compositor that did not take the
+// connection in time. libwayland's own connect waits without a limit, and a
+// compositor that has stopped taking connections, once its queue of them is
+// full, holds it for ever; a blocking connect waits for room in that queue
+// at most the socket's send timeout.
+int connectWithin(const char* name, std::chrono::milliseconds limit, ServiceFailure& why)
+{
+    std::string path;
+    if (name[0] == '/') {
+        path = name;
+    } else {
+        const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+        if (runtime == nullptr || runtime[0] != '/')
+            return -1;
+        path = std::string(runtime) + "/" + name;
+    }
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    if (path.size() >= sizeof address.sun_path)
+        return -1;
+    std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+    const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return -1;
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point deadline = Clock::now() + limit;
+    for (;;) {
+        const auto left = std::chrono::ceil<std::chrono::microseconds>(deadline - Clock::now()).count();
+        if (left <= 0) {
+            close(fd);
+            why = ServiceFailure::TimedOut;
+            return -1;
+        }
+        const timeval timeout{.tv_sec = left / 1000000, .tv_usec = left % 1000000};
+        setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &timeout, sizeof timeout);
+        if (connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0)
+            break;
+        if (errno == EINTR)
+            continue;
+        if (errno == EAGAIN || errno == EINPROGRESS)
+            why = ServiceFailure::TimedOut;
+        close(fd);
+        return -1;
+    }
+    const timeval none{};
+    setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &none, sizeof none);
+    return fd;
+}
 
 } // namespace
 
@@ -31,7 +88,19 @@ std::unique_ptr<WaylandConnection> WaylandConnection::connect(ServiceFailure* wh
         return nullptr;
     wl_log_set_handler_client(dropClientLog);
     std::unique_ptr<WaylandConnection> connection(new WaylandConnection);
-    connection->display_ = wl_display_connect(nullptr);
+    // A socket handed down by the process that started this one is connected already.
+    if (std::getenv("WAYLAND_SOCKET") != nullptr) {
+        connection->display_ = wl_display_connect(nullptr);
+    } else {
+        ServiceFailure failure = ServiceFailure::NoServer;
+        const int fd = connectWithin(socket, ServerAnswerLimit(), failure);
+        if (fd < 0) {
+            if (why != nullptr)
+                *why = failure;
+            return nullptr;
+        }
+        connection->display_ = wl_display_connect_to_fd(fd);
+    }
     if (connection->display_ == nullptr)
         return nullptr;
     connection->registry_ = wl_display_get_registry(connection->display_);

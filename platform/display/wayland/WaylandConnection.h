@@ -27,10 +27,10 @@ struct Global {
 class WaylandConnection {
 public:
     // Null when WAYLAND_DISPLAY is not set (then nothing is tried), when its
-    // compositor cannot be reached, or when it does not answer the registry's
-    // round trip in time; then why, if given, is TimedOut or ServerGone for a
-    // compositor that did not answer, else NoServer. Costs one connection and
-    // one round trip.
+    // compositor cannot be reached, or when it does not take the connection
+    // or answer the registry's round trip in time; then why, if given, is
+    // TimedOut or ServerGone for a compositor that did not answer, else
+    // NoServer. Costs one connection and one round trip.
     static std::unique_ptr<WaylandConnection> connect(ServiceFailure* why = nullptr);
     ~WaylandConnection();
     WaylandConnection(const WaylandConnection&) = delete;

@@ -9,7 +9,8 @@ namespace display::x11 {
 
 // The display modes of an X server, read and set through the RandR extension.
 // The default display is the primary output, else the first connected output
-// that drives a CRTC. The server's resources are kept between calls and read
+// that drives a CRTC; a primary output switched off counts only when no other
+// is lit (RandrScreen::defaultOutput). The server's resources are kept between calls and read
 // again when the server reports that its configuration changed.
 class RandrDisplay final : public DisplayBackend {
 public:

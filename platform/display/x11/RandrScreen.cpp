@@ -44,11 +44,17 @@ const RandrCrtc* RandrScreen::crtc(xcb_randr_crtc_t id) const
 
 const RandrOutput* RandrScreen::defaultOutput() const
 {
-    if (const RandrOutput* first = output(primary); first != nullptr && first->connected)
-        return first;
+    const RandrOutput* chosen = output(primary);
+    const bool primaryConnected = chosen != nullptr && chosen->connected;
+    if (primaryConnected && chosen->crtc != 0)
+        return chosen;
+    // A primary output switched off beside a lit one is not where the user
+    // looks: a set there would light it and leave the lit one as it was.
     const auto found = std::find_if(outputs.begin(), outputs.end(),
                                     [](const RandrOutput& output) { return output.connected && output.crtc != 0; });
-    return found != outputs.end() ? &*found : nullptr;
+    if (found != outputs.end())
+        return &*found;
+    return primaryConnected ? chosen : nullptr;
 }
 
 const RandrMode* RandrScreen::modeInForce(const RandrOutput& output) const

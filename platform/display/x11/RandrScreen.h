@@ -85,8 +85,10 @@ struct RandrScreen {
     const RandrOutput* output(xcb_randr_output_t id) const;
     const RandrOutput* outputNamed(std::string_view name) const;
     const RandrCrtc* crtc(xcb_randr_crtc_t id) const;
-    // The primary output when it is connected, else the first connected output
-    // that drives a CRTC; null when there is neither.
+    // The primary output when it is connected and drives a CRTC, else the
+    // first connected output that drives one, else the primary output when it
+    // is connected (switched off, with nothing else lit); null when there is
+    // none of those.
     const RandrOutput* defaultOutput() const;
     // The mode of the CRTC that drives output; null when it is off.
     const RandrMode* modeInForce(const RandrOutput& output) const;
