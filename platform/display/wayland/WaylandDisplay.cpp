@@ -1,5 +1,6 @@
 #include "platform/display/wayland/WaylandDisplay.h"
 
+#include "platform/display/wayland/SessionSetLock.h"
 #include "platform/display/wayland/WaylandOutputRules.h"
 #include "platform/process/HeldOffSignals.h"
 
@@ -113,8 +114,11 @@ LONG WaylandDisplay::change(const DEVMODEA& devMode, DWORD flags)
     // kept for the next login, so that the entry never names another mode
     // than the one the compositor shows.
     std::optional<process::HeldOffSignals> held;
-    if (!testOnly)
+    std::optional<SessionSetLock> inOrder;
+    if (!testOnly) {
         held.emplace();
+        inOrder.emplace();
+    }
     autostart::StoredMode stored;
     std::optional<LONG> result = tryChange(devMode, testOnly, stored);
     // Cancelled: the compositor's state changed while the configuration was on

@@ -9,9 +9,10 @@ import os
 import re
 import shlex
 import subprocess
+import time
 import unittest
 
-from wayland_changeres import REFUSED_MODE, START, ProblemChecks, StalledCompositorChecks, changeres, label
+from wayland_changeres import CHANGERES, REFUSED_MODE, START, ProblemChecks, StalledCompositorChecks, changeres, label
 
 SESSION = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "tools", "test-wlroots-session")
 FAILED, NO_SUCH_MODE, REFUSED, NOT_STORED, NOT_SET, NO_ANSWER = 1, 4, 5, 6, 7, 9
@@ -276,6 +277,29 @@ class ChangeresOnWlroots(ProblemChecks, StalledCompositorChecks, unittest.TestCa
                 self.assert_problem(changeres(*args), REFUSED, "(DISP_CHANGE_FAILED); nothing was changed")
         self.assertEqual(outputs(), before)
         self.assertFalse(os.path.exists(os.path.join(os.environ["XDG_CONFIG_HOME"], "autostart")))
+
+    def test_a_set_waits_while_another_program_of_the_session_sets_and_stores(self):
+        # A set holds the session's lock from the compositor's set to its
+        # store, so that the last one shown is the last one stored; here
+        # another program holds it.
+        lock = os.path.join(os.environ["XDG_RUNTIME_DIR"], "change-resolution.lock")
+        holder = subprocess.Popen(["flock", lock, "sh", "-c", "echo held; read line"], stdin=subprocess.PIPE,
+                                  stdout=subprocess.PIPE, text=True)
+        self.addCleanup(holder.wait, timeout=30)
+        self.addCleanup(holder.kill)
+        self.assertEqual(holder.stdout.readline(), "held\n")
+        waiting = subprocess.Popen([CHANGERES, "set", "800x600, 32 Bits, 60 Hz"], stdout=subprocess.PIPE,
+                                   stderr=subprocess.PIPE, text=True)
+        self.addCleanup(waiting.kill)
+        time.sleep(0.5)
+        self.assertIsNone(waiting.poll(), "the set did not wait")
+        self.assertEqual(mode_of(outputs()[self.default]), START)
+
+        holder.stdin.close()
+        out, err = waiting.communicate(timeout=30)
+        self.assertEqual((waiting.returncode, out, err), (0, "", ""))
+        self.assertEqual(mode_of(outputs()[self.default]), (800, 600, 60000))
+        self.assertEqual(default_head()["current"], (800, 600, 60000))
 
     def test_a_compositor_that_does_not_answer_makes_each_command_fail_in_time_with_one_line(self):
         self.assert_each_command_fails_in_time_while_the_compositor_is_stopped(
