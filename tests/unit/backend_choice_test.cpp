@@ -88,17 +88,28 @@ std::vector<BackendCandidate> candidatesAnswering(const std::vector<std::optiona
     return candidates;
 }
 
+// Chooses among candidates that answer as answers says, and checks which
+// backend came of it and what it says failed; how many candidates were asked.
+int expectChoice(const std::vector<std::optional<display::ServiceFailure>>& answers, const std::string& chosen,
+                 display::ServiceFailure failure)
+{
+    int tried = 0;
+    const std::unique_ptr<display::DisplayBackend> backend = ChooseDisplayBackend(candidatesAnswering(answers, tried));
+    if (backend == nullptr) {
+        ADD_FAILURE() << "no backend at all";
+        return tried;
+    }
+    EXPECT_EQ(backend->name(), chosen);
+    EXPECT_EQ(backend->failure(), failure);
+    return tried;
+}
+
 class BackendChoiceReason : public testing::TestWithParam<ReasonCase> {};
 
 TEST_P(BackendChoiceReason, TellsWhyNoCandidateServes)
 {
     const ReasonCase& c = GetParam();
-    int tried = 0;
-    const std::unique_ptr<display::DisplayBackend> backend =
-        ChooseDisplayBackend(candidatesAnswering(c.answers, tried));
-    ASSERT_NE(backend, nullptr);
-    EXPECT_EQ(backend->name(), c.chosen);
-    EXPECT_EQ(backend->failure(), c.failure);
+    expectChoice(c.answers, c.chosen, c.failure);
 }
 
 using display::ServiceFailure;
@@ -142,13 +153,7 @@ class BackendChoiceStall : public testing::TestWithParam<StallCase> {};
 TEST_P(BackendChoiceStall, EndsAtAServerThatIsThereButDoesNotServe)
 {
     const StallCase& c = GetParam();
-    int tried = 0;
-    const std::unique_ptr<display::DisplayBackend> backend =
-        ChooseDisplayBackend(candidatesAnswering(c.answers, tried));
-    ASSERT_NE(backend, nullptr);
-    EXPECT_EQ(backend->name(), c.chosen);
-    EXPECT_EQ(backend->failure(), c.failure);
-    EXPECT_EQ(tried, c.tried);
+    EXPECT_EQ(expectChoice(c.answers, c.chosen, c.failure), c.tried);
 }
 
 // clang-format off

@@ -148,14 +148,16 @@ int writeTemporary(const std::string& path, const std::string& text, std::string
     return fd;
 }
 
-// The entry at path when it is a file of ours, as a store writes it, that
+int openEntry(const std::string& path)
+{
+    return open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+}
+
+// The entry open at fd when it is a file of ours, as a store writes it, that
 // holds text already; flushed to disk first when flushIt says so, which waits
 // for nothing when it is there already.
-std::optional<FileIdentity> entryHolding(const std::string& path, const std::string& text, bool flushIt)
+std::optional<FileIdentity> holding(int fd, const std::string& text, bool flushIt)
 {
-    const int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return std::nullopt;
     struct stat status {};
     bool same = fstat(fd, &status) == 0 && S_ISREG(status.st_mode) && status.st_uid == geteuid() &&
                 (status.st_mode & 07777) == 0644 && status.st_size == static_cast<off_t>(text.size());
@@ -172,8 +174,17 @@ std::optional<FileIdentity> entryHolding(const std::string& path, const std::str
         }
         same = got == text.size() && held.compare(0, got, text) == 0 && (!flushIt || fsync(fd) == 0);
     }
-    close(fd);
     return same ? std::optional<FileIdentity>({status.st_dev, status.st_ino}) : std::nullopt;
+}
+
+std::optional<FileIdentity> entryHolding(const std::string& path, const std::string& text)
+{
+    const int fd = openEntry(path);
+    if (fd < 0)
+        return std::nullopt;
+    const std::optional<FileIdentity> held = holding(fd, text, false);
+    close(fd);
+    return held;
 }
 
 bool flushFolder(const std::string& folder)
@@ -224,12 +235,16 @@ PendingModeStore::PendingModeStore(const StoredMode& mode)
     // An entry that holds this already is kept as it is, flushed in case the
     // store that named it was killed before it could flush its folder; commit()
     // makes sure that no other store has named another one since.
-    if (const std::optional<FileIdentity> held = entryHolding(path, text_, true); held && flushFolder(folder)) {
+    // Otherwise the entry is kept open until the new one replaces it.
+    const int entry = openEntry(path);
+    if (const std::optional<FileIdentity> held = entry >= 0 ? holding(entry, text_, true) : std::nullopt;
+        held && flushFolder(folder)) {
+        close(entry);
         held_ = held;
         path_ = path;
         return;
     }
-    replaced_ = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    replaced_ = entry;
     fd_ = writeTemporary(path, text_, temporary_);
     if (fd_ >= 0)
         path_ = path;
@@ -255,7 +270,7 @@ bool PendingModeStore::commit()
         return false;
     const std::string folder = path_.substr(0, path_.rfind('/'));
     if (fd_ < 0) {
-        if (held_ && entryHolding(path_, text_, false) == held_)
+        if (held_ && entryHolding(path_, text_) == held_)
             return true;
         fd_ = writeTemporary(path_, text_, temporary_);
         if (fd_ < 0)

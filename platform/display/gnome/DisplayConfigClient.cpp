@@ -6,6 +6,7 @@
 #include <gio/gio.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <string_view>
@@ -98,28 +99,20 @@ GDBusConnection* openBus(const std::string& address, bool& stalled)
         },
         &opening, nullptr);
     g_source_attach(limit, context);
+    const gint64 deadline = g_get_monotonic_time() + gint64{ReplyTimeoutMs()} * 1000;
     begin();
     for (;;) {
         while (!opening.done)
             g_main_context_iteration(context, TRUE);
         if (!opening.queueFull || opening.limitReached)
             break;
-        bool paused = false;
-        GSource* pause = g_timeout_source_new(kAgainAfterMs);
-        g_source_set_callback(
-            pause,
-            [](gpointer data) {
-                *static_cast<bool*>(data) = true;
-                return G_SOURCE_REMOVE;
-            },
-            &paused, nullptr);
-        g_source_attach(pause, context);
-        while (!paused && !opening.limitReached)
-            g_main_context_iteration(context, TRUE);
-        g_source_destroy(pause);
-        g_source_unref(pause);
-        if (opening.limitReached)
+        const gint64 left = deadline - g_get_monotonic_time();
+        if (left <= 0) {
+            opening.limitReached = true;
             break;
+        }
+        // Nothing else runs on this context meanwhile: the opening is over.
+        g_usleep(static_cast<gulong>(std::min<gint64>(left, gint64{kAgainAfterMs} * 1000)));
         begin();
     }
     g_source_destroy(limit);
